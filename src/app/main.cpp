@@ -1,0 +1,70 @@
+// zigzag: the game, and the subcommands that serve players, developers and tests.
+#include "app/command_registry.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <iostream>
+
+namespace zz::app {
+
+extern const char* const kVersion;
+
+std::vector<CommandEntry>& CommandTable() {
+  static std::vector<CommandEntry> table;
+  return table;
+}
+
+std::string DataDir(const CommandContext& ctx) {
+  if (!ctx.dataDir.empty()) return ctx.dataDir;
+  std::string path;
+  if (char* pref = SDL_GetPrefPath(nullptr, "zigzag")) {
+    path = pref;
+    SDL_free(pref);
+  }
+  if (!path.empty() && path.back() == '/') path.pop_back();
+  return path.empty() ? std::string(".") : path;
+}
+
+}  // namespace zz::app
+
+int main(int argc, char** argv) {
+  using namespace zz::app;
+  CommandContext ctx;
+
+  CLI::App root{"Zigzag: tap to zig-zag the ball up the column of floors to the finish line."};
+  root.name("zigzag");
+  root.set_version_flag("--version", std::string("zigzag ") + kVersion);
+  root.add_option("--data-dir", ctx.dataDir, "Folder of the player's progress and settings")
+      ->type_name("DIR");
+  root.fallthrough();
+  root.require_subcommand(0, 1);
+
+  auto& table = CommandTable();
+  std::stable_sort(table.begin(), table.end(),
+                   [](const CommandEntry& a, const CommandEntry& b) { return a.order < b.order; });
+  for (const CommandEntry& entry : table) entry.setup(root, ctx);
+
+  try {
+    root.parse(argc, argv);
+  } catch (const CLI::CallForHelp& e) {
+    std::cout << root.help();
+    return 0;
+  } catch (const CLI::CallForAllHelp& e) {
+    std::cout << root.help("", CLI::AppFormatMode::All);
+    return 0;
+  } catch (const CLI::CallForVersion& e) {
+    std::cout << e.what() << "\n";
+    return 0;
+  } catch (const CLI::ParseError& e) {
+    std::cerr << "zigzag: " << e.what() << "\n" << root.help();
+    return 2;
+  }
+
+  if (root.get_subcommands().empty()) {
+    std::cerr << "zigzag: the game window is not built yet; see `zigzag --help` for what runs.\n";
+    return 1;
+  }
+  return ctx.exitCode;
+}

@@ -1,0 +1,28 @@
+#include "engine/core/log.h"
+
+#include <cstdio>
+
+namespace zz {
+namespace {
+Log::Sink& CurrentSink() {
+  static Log::Sink sink;
+  return sink;
+}
+}  // namespace
+
+void Log::Write(LogLevel level, std::string_view text) {
+  if (auto& sink = CurrentSink()) {
+    sink(level, text);
+    return;
+  }
+  const char* tag = level == LogLevel::Error ? "error: " : level == LogLevel::Warning ? "warning: " : "";
+  std::fprintf(stderr, "zigzag: %s%.*s\n", tag, static_cast<int>(text.size()), text.data());
+}
+
+Log::Sink Log::SetSink(Sink sink) {
+  Sink old = std::move(CurrentSink());
+  CurrentSink() = std::move(sink);
+  return old;
+}
+
+}  // namespace zz

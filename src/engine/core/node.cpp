@@ -1,0 +1,293 @@
+#include "engine/core/node.h"
+
+#include "engine/core/scene.h"
+#include "engine/core/world.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace zz {
+namespace {
+
+using Mat3 = float[3][3];
+
+// Rotation of Euler angles in degrees, applied about z, then x, then y.
+void EulerToMatrix(Vec3 euler, Mat3 out) {
+  const float cx = std::cos(euler.x * kDeg2Rad), sx = std::sin(euler.x * kDeg2Rad);
+  const float cy = std::cos(euler.y * kDeg2Rad), sy = std::sin(euler.y * kDeg2Rad);
+  const float cz = std::cos(euler.z * kDeg2Rad), sz = std::sin(euler.z * kDeg2Rad);
+  // R = Ry * Rx * Rz, stored row-major: out[row][col].
+  out[0][0] = cy * cz + sy * sx * sz;
+  out[0][1] = -cy * sz + sy * sx * cz;
+  out[0][2] = sy * cx;
+  out[1][0] = cx * sz;
+  out[1][1] = cx * cz;
+  out[1][2] = -sx;
+  out[2][0] = -sy * cz + cy * sx * sz;
+  out[2][1] = sy * sz + cy * sx * cz;
+  out[2][2] = cy * cx;
+}
+
+Vec3 Mul(const Mat3 m, Vec3 v) {
+  return {m[0][0] * v.x + m[0][1] * v.y + m[0][2] * v.z,
+          m[1][0] * v.x + m[1][1] * v.y + m[1][2] * v.z,
+          m[2][0] * v.x + m[2][1] * v.y + m[2][2] * v.z};
+}
+
+// Solves m * x = v (m invertible; a degenerate scale gives zero).
+Vec3 Solve(const Mat3 m, Vec3 v) {
+  const float det = m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1]) -
+                    m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0]) +
+                    m[0][2] * (m[1][0] * m[2][1] - m[1][1] * m[2][0]);
+  if (std::fabs(det) < 1e-12f) return {};
+  const float inv = 1.0f / det;
+  Mat3 a;
+  a[0][0] = (m[1][1] * m[2][2] - m[1][2] * m[2][1]) * inv;
+  a[0][1] = (m[0][2] * m[2][1] - m[0][1] * m[2][2]) * inv;
+  a[0][2] = (m[0][1] * m[1][2] - m[0][2] * m[1][1]) * inv;
+  a[1][0] = (m[1][2] * m[2][0] - m[1][0] * m[2][2]) * inv;
+  a[1][1] = (m[0][0] * m[2][2] - m[0][2] * m[2][0]) * inv;
+  a[1][2] = (m[0][2] * m[1][0] - m[0][0] * m[1][2]) * inv;
+  a[2][0] = (m[1][0] * m[2][1] - m[1][1] * m[2][0]) * inv;
+  a[2][1] = (m[0][1] * m[2][0] - m[0][0] * m[2][1]) * inv;
+  a[2][2] = (m[0][0] * m[1][1] - m[0][1] * m[1][0]) * inv;
+  return Mul(a, v);
+}
+
+}  // namespace
+
+Node::Node(std::string name) : Object(std::move(name)) {}
+
+Node::~Node() {
+  // Children and components go with the node; components forget their engine slots.
+  children_.clear();
+  components_.clear();
+}
+
+Node* Node::Create(std::string name, Node* parent) {
+  std::unique_ptr<Node> owned(new Node(std::move(name)));
+  Node* node = owned.get();
+  if (parent) {
+    node->parent_ = parent;
+    node->scene_ = parent->scene_;
+    node->activeInHierarchy_ = parent->activeInHierarchy_;
+    parent->children_.push_back(std::move(owned));
+  } else {
+    Scene& scene = World::ActiveScene();
+    node->scene_ = &scene;
+    scene.roots_.push_back(std::move(owned));
+  }
+  return node;
+}
+
+void Node::SetLocalPosition(Vec3 p) {
+  localPosition_ = p;
+  MarkTransformDirty();
+}
+
+void Node::SetLocalEulerAngles(Vec3 degrees) {
+  localEuler_ = degrees;
+  MarkTransformDirty();
+}
+
+void Node::SetLocalScale(Vec3 s) {
+  localScale_ = s;
+  MarkTransformDirty();
+}
+
+void Node::MarkTransformDirty() {
+  worldDirty_ = true;
+  ++transformVersion_;
+  for (auto& c : children_) c->MarkTransformDirty();
+}
+
+uint32_t Node::transformVersion() const { return transformVersion_; }
+
+void Node::UpdateWorld() const {
+  if (!worldDirty_) return;
+  Mat3 r;
+  EulerToMatrix(localEuler_, r);
+  Mat3 local;
+  for (int row = 0; row < 3; ++row) {
+    local[row][0] = r[row][0] * localScale_.x;
+    local[row][1] = r[row][1] * localScale_.y;
+    local[row][2] = r[row][2] * localScale_.z;
+  }
+  if (parent_) {
+    parent_->UpdateWorld();
+    for (int row = 0; row < 3; ++row)
+      for (int col = 0; col < 3; ++col)
+        m_[row][col] = parent_->m_[row][0] * local[0][col] + parent_->m_[row][1] * local[1][col] +
+                       parent_->m_[row][2] * local[2][col];
+    t_ = Mul(parent_->m_, localPosition_) + parent_->t_;
+  } else {
+    for (int row = 0; row < 3; ++row)
+      for (int col = 0; col < 3; ++col) m_[row][col] = local[row][col];
+    t_ = localPosition_;
+  }
+  worldDirty_ = false;
+}
+
+Vec3 Node::position() const {
+  UpdateWorld();
+  return t_;
+}
+
+void Node::SetPosition(Vec3 world) {
+  SetLocalPosition(parent_ ? parent_->InverseTransformPoint(world) : world);
+}
+
+float Node::rotationZ() const {
+  float z = localEuler_.z;
+  for (const Node* p = parent_; p; p = p->parent_) z += p->localEuler_.z;
+  return z;
+}
+
+void Node::SetRotationZ(float degrees) {
+  Vec3 e = localEuler_;
+  e.z = degrees - (parent_ ? parent_->rotationZ() : 0.0f);
+  SetLocalEulerAngles(e);
+}
+
+Vec3 Node::lossyScale() const {
+  Vec3 s = localScale_;
+  for (const Node* p = parent_; p; p = p->parent_) s = Scale(s, p->localScale_);
+  return s;
+}
+
+Vec3 Node::TransformPoint(Vec3 local) const {
+  UpdateWorld();
+  return Mul(m_, local) + t_;
+}
+
+Vec3 Node::TransformDirection(Vec3 local) const {
+  Mat3 r;
+  EulerToMatrix(localEuler_, r);
+  Vec3 d = Mul(r, local);
+  return parent_ ? parent_->TransformDirection(d) : d;
+}
+
+Vec3 Node::InverseTransformPoint(Vec3 world) const {
+  UpdateWorld();
+  return Solve(m_, world - t_);
+}
+
+void Node::SetScene(Scene* scene) {
+  scene_ = scene;
+  for (auto& c : children_) c->SetScene(scene);
+}
+
+void Node::SetParent(Node* newParent, bool worldPositionStays) {
+  if (newParent == parent_ && newParent) return;
+  for (Node* p = newParent; p; p = p->parent_)
+    if (p == this) return;  // never under its own subtree
+
+  const Vec3 worldPos = position();
+  const float worldRotZ = rotationZ();
+  const Vec3 worldScale = lossyScale();
+
+  // Take this node out of its current owner.
+  auto& from = parent_ ? parent_->children_ : scene_->roots_;
+  auto it = std::find_if(from.begin(), from.end(), [this](auto& n) { return n.get() == this; });
+  if (it == from.end()) return;
+  std::unique_ptr<Node> owned = std::move(*it);
+  from.erase(it);
+
+  parent_ = newParent;
+  if (newParent) {
+    if (newParent->scene_ != scene_) SetScene(newParent->scene_);
+    newParent->children_.push_back(std::move(owned));
+  } else {
+    scene_->roots_.push_back(std::move(owned));
+  }
+
+  if (worldPositionStays) {
+    localPosition_ = parent_ ? parent_->InverseTransformPoint(worldPos) : worldPos;
+    localEuler_.z = worldRotZ - (parent_ ? parent_->rotationZ() : 0.0f);
+    const Vec3 ps = parent_ ? parent_->lossyScale() : Vec3::One();
+    auto div = [](float a, float b) { return std::fabs(b) > 1e-9f ? a / b : a; };
+    localScale_ = {div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)};
+  }
+  MarkTransformDirty();
+  UpdateActiveInHierarchy(parent_ ? parent_->activeInHierarchy_ : true);
+}
+
+Node* Node::Find(std::string_view path) const {
+  const Node* node = this;
+  while (!path.empty()) {
+    const size_t slash = path.find('/');
+    const std::string_view part = path.substr(0, slash);
+    const Node* next = nullptr;
+    for (const auto& c : node->children_)
+      if (c->name() == part) {
+        next = c.get();
+        break;
+      }
+    if (!next) return nullptr;
+    node = next;
+    path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+  }
+  return const_cast<Node*>(node);
+}
+
+void Node::SetActive(bool active) {
+  if (activeSelf_ == active) return;
+  activeSelf_ = active;
+  UpdateActiveInHierarchy(parent_ ? parent_->activeInHierarchy_ : true);
+}
+
+void Node::UpdateActiveInHierarchy(bool parentActive) {
+  const bool now = parentActive && activeSelf_;
+  if (now == activeInHierarchy_) return;
+  activeInHierarchy_ = now;
+  // Callbacks may add components or children: walk by index and re-read the sizes.
+  for (size_t i = 0; i < components_.size(); ++i) {
+    if (now)
+      components_[i]->ActivateIfReady();
+    else
+      components_[i]->DeactivateIfActive();
+    if (activeInHierarchy_ != now) return;  // a callback flipped us again; it has done the rest
+  }
+  for (size_t i = 0; i < children_.size(); ++i) children_[i]->UpdateActiveInHierarchy(activeInHierarchy_);
+}
+
+void Node::AttachComponent(std::unique_ptr<Component> component) {
+  Component* c = component.get();
+  components_.push_back(std::move(component));
+  c->Attach(this);
+  c->ActivateIfReady();
+}
+
+void Node::Destroy(Node* node) {
+  if (!node || node->destroyPending_) return;
+  node->destroyPending_ = true;
+  World::QueueDestroy(node);
+}
+
+void Node::Destroy(Component* component) {
+  if (!component || component->destroying_) return;
+  component->destroying_ = true;
+  World::QueueDestroy(component);
+}
+
+void Node::DontDestroyOnLoad(Node* node) {
+  if (!node) return;
+  while (node->parent_) node = node->parent_;
+  Scene& persistent = World::PersistentScene();
+  if (node->scene_ == &persistent) return;
+  auto& from = node->scene_->roots_;
+  auto it = std::find_if(from.begin(), from.end(), [node](auto& n) { return n.get() == node; });
+  if (it == from.end()) return;
+  std::unique_ptr<Node> owned = std::move(*it);
+  from.erase(it);
+  node->SetScene(&persistent);
+  persistent.roots_.push_back(std::move(owned));
+}
+
+void Node::MarkDestroyedTree() {
+  for (auto& c : components_) c->MarkDestroyed();
+  for (auto& ch : children_) ch->MarkDestroyedTree();
+  MarkDestroyed();
+}
+
+}  // namespace zz

@@ -5,7 +5,7 @@ execute_process(COMMAND git describe --tags --always --dirty
 if(NOT rc EQUAL 0 OR version STREQUAL "")
   set(version "unknown")
 endif()
-set(content "// Generated at build time.\nnamespace zz::app { const char* const kVersion = \"${version}\"; }\n")
+set(content "// Generated at build time.\nnamespace zz::app { extern const char* const kVersion; const char* const kVersion = \"${version}\"; }\n")
 if(EXISTS ${OUTPUT})
   file(READ ${OUTPUT} old)
 else()

@@ -76,19 +76,23 @@ class Routine {
   Routine& operator=(const Routine&) = delete;
 
   // Awaiting a routine inside another starts it with the same owner and waits for its end.
-  struct ChildAwaiter {
-    Routine child;
-    bool await_ready() const noexcept { return !child.handle_; }
-    bool await_suspend(Handle parent);
-    void await_resume() const noexcept {}
-  };
-  ChildAwaiter operator co_await() && { return ChildAwaiter{std::move(*this)}; }
+  struct ChildAwaiter;
+  ChildAwaiter operator co_await() &&;
+  bool valid() const { return static_cast<bool>(handle_); }
 
   Handle release() { return std::exchange(handle_, {}); }
 
  private:
   Handle handle_;
 };
+
+struct Routine::ChildAwaiter {
+  Routine child;
+  bool await_ready() const noexcept { return !child.valid(); }
+  bool await_suspend(Handle parent);
+  void await_resume() const noexcept {}
+};
+inline Routine::ChildAwaiter Routine::operator co_await() && { return ChildAwaiter{std::move(*this)}; }
 
 namespace detail {
 struct TimedAwaiter {

@@ -28,7 +28,16 @@ WorldState& S() {
   return *state;
 }
 
-void Compact() {
+// Every component of a subtree, depth first, node before children.
+template <class F>
+void ForEachComponent(Node* node, F&& f) {
+  for (size_t i = 0; i < node->componentCount(); ++i) f(node->component(i));
+  for (size_t i = 0; i < node->childCount(); ++i) ForEachComponent(node->child(i), f);
+}
+
+}  // namespace
+
+void World::Compact() {
   auto& v = S().enabled;
   if (S().enabledHoles == 0) return;
   size_t keep = 0;
@@ -40,15 +49,6 @@ void Compact() {
   v.resize(keep);
   S().enabledHoles = 0;
 }
-
-// Every component of a subtree, depth first, node before children.
-template <class F>
-void ForEachComponent(Node* node, F&& f) {
-  for (size_t i = 0; i < node->componentCount(); ++i) f(node->component(i));
-  for (size_t i = 0; i < node->childCount(); ++i) ForEachComponent(node->child(i), f);
-}
-
-}  // namespace
 
 Scene& World::ActiveScene() { return *S().active; }
 Scene& World::PersistentScene() { return *S().persistent; }

@@ -56,6 +56,7 @@ class World {
   static void QueueDestroy(Node* n);
   static void QueueDestroy(Component* c);
   static void Forget(Component* c);
+  static void Compact();
 };
 
 }  // namespace zz

@@ -261,12 +261,14 @@ void Node::AttachComponent(std::unique_ptr<Component> component) {
 void Node::Destroy(Node* node) {
   if (!node || node->destroyPending_) return;
   node->destroyPending_ = true;
+  node->StopRoutinesOfTree();  // a doomed object's sequences end now, not at the frame's end
   World::QueueDestroy(node);
 }
 
 void Node::Destroy(Component* component) {
   if (!component || component->destroying_) return;
   component->destroying_ = true;
+  component->StopAllRoutines();
   World::QueueDestroy(component);
 }
 
@@ -282,6 +284,11 @@ void Node::DontDestroyOnLoad(Node* node) {
   from.erase(it);
   node->SetScene(&persistent);
   persistent.roots_.push_back(std::move(owned));
+}
+
+void Node::StopRoutinesOfTree() {
+  for (auto& c : components_) c->StopAllRoutines();
+  for (auto& ch : children_) ch->StopRoutinesOfTree();
 }
 
 void Node::MarkDestroyedTree() {

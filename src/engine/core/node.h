@@ -113,6 +113,7 @@ class Node : public Object {
   void UpdateWorld() const;
   void SetScene(Scene* scene);
   void MarkDestroyedTree();
+  void StopRoutinesOfTree();
 
   Vec3 localPosition_{};
   Vec3 localEuler_{};

@@ -1,0 +1,252 @@
+// Nodes, components and scenes: the object model everything else stands on.
+#include "engine/core/engine.h"
+#include "engine/core/node.h"
+#include "engine/core/scene.h"
+#include "engine/core/world.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace zz {
+namespace {
+
+// Records the lifecycle calls it receives, in order.
+class Recorder : public Component {
+ public:
+  explicit Recorder(std::vector<std::string>* log) : log_(log) {}
+  void Awake() override { log_->push_back(nodeName() + ".Awake"); }
+  void OnEnable() override { log_->push_back(nodeName() + ".OnEnable"); }
+  void Start() override { log_->push_back(nodeName() + ".Start"); }
+  void Update() override { ++updates; }
+  void LateUpdate() override { ++lateUpdates; }
+  void OnDisable() override { log_->push_back(nodeName() + ".OnDisable"); }
+  void OnDestroy() override { log_->push_back(nodeName() + ".OnDestroy"); }
+  void OnApplicationFocus(bool focus) override { log_->push_back(focus ? "focus" : "nofocus"); }
+  int updates = 0;
+  int lateUpdates = 0;
+
+ private:
+  std::vector<std::string>* log_;
+};
+
+class SceneGraphTest : public ::testing::Test {
+ protected:
+  void SetUp() override { Engine::Get().Reset(); }
+  void TearDown() override { Engine::Get().Reset(); }
+  std::vector<std::string> log;
+};
+
+TEST_F(SceneGraphTest, Tutorial_ABallOnAFloorThatMoves) {
+  // A node tree: the floor carries the ball; moving the floor moves the ball with it.
+  Node* floor = Node::Create("Floor");
+  Node* ball = Node::Create("Ball", floor);
+  ball->SetLocalPosition({1, 2, 0});
+  floor->SetPosition({0, 10, 0});
+  EXPECT_EQ(ball->position(), Vec3(1, 12, 0));
+
+  // Components get Awake and OnEnable at once, Start before their first Update.
+  auto* rec = ball->AddComponent<Recorder>(&log);
+  EXPECT_EQ(log, (std::vector<std::string>{"Ball.Awake", "Ball.OnEnable"}));
+  Engine::Get().RunFrames(3);
+  EXPECT_EQ(log.back(), "Ball.Start");
+  EXPECT_EQ(rec->updates, 3);
+  EXPECT_EQ(rec->lateUpdates, 3);
+}
+
+TEST_F(SceneGraphTest, WorldTransformComposesRotationAndScale) {
+  struct Case {
+    Vec3 parentPos;
+    float parentRotZ;
+    Vec3 parentScale;
+    Vec3 childLocal;
+    Vec3 expectedWorld;
+  };
+  const Case cases[] = {
+      {{0, 0, 0}, 0, {1, 1, 1}, {1, 0, 0}, {1, 0, 0}},
+      {{0, 0, 0}, 90, {1, 1, 1}, {1, 0, 0}, {0, 1, 0}},
+      {{5, 5, 0}, 180, {1, 1, 1}, {1, 2, 0}, {4, 3, 0}},
+      {{0, 0, 0}, 0, {2, 3, 1}, {1, 1, 0}, {2, 3, 0}},
+      {{1, 0, -10}, 90, {2, 2, 1}, {1, 0, 0}, {1, 2, -10}},
+  };
+  for (const Case& c : cases) {
+    Node* parent = Node::Create("P");
+    parent->SetLocalPosition(c.parentPos);
+    parent->SetLocalEulerAngles({0, 0, c.parentRotZ});
+    parent->SetLocalScale(c.parentScale);
+    Node* child = Node::Create("C", parent);
+    child->SetLocalPosition(c.childLocal);
+    const Vec3 w = child->position();
+    EXPECT_NEAR(w.x, c.expectedWorld.x, 1e-5f);
+    EXPECT_NEAR(w.y, c.expectedWorld.y, 1e-5f);
+    EXPECT_NEAR(w.z, c.expectedWorld.z, 1e-5f);
+    // Setting the world position back gives the same local position.
+    child->SetPosition(w);
+    EXPECT_NEAR(child->localPosition().x, c.childLocal.x, 1e-5f);
+    EXPECT_NEAR(child->localPosition().y, c.childLocal.y, 1e-5f);
+  }
+}
+
+TEST_F(SceneGraphTest, ReparentKeepsWorldPoseOrLocalPose) {
+  Node* a = Node::Create("A");
+  a->SetLocalPosition({10, 0, 0});
+  a->SetLocalEulerAngles({0, 0, 30});
+  Node* child = Node::Create("Child");
+  child->SetLocalPosition({1, 1, 0});
+  child->SetParent(a, true);
+  EXPECT_NEAR(child->position().x, 1, 1e-5f);
+  EXPECT_NEAR(child->position().y, 1, 1e-5f);
+  EXPECT_NEAR(child->rotationZ(), 0, 1e-5f);
+  child->SetParent(nullptr, false);
+  EXPECT_EQ(child->parent(), nullptr);
+  EXPECT_NEAR(child->localEulerAngles().z, -30, 1e-4f);
+}
+
+TEST_F(SceneGraphTest, DeactivatingAParentDisablesTheSubtreeAndBack) {
+  Node* root = Node::Create("Root");
+  Node* child = Node::Create("Child", root);
+  child->AddComponent<Recorder>(&log);
+  Engine::Get().RunFrames(1);
+  log.clear();
+
+  root->SetActive(false);
+  EXPECT_FALSE(child->activeInHierarchy());
+  EXPECT_TRUE(child->activeSelf());
+  EXPECT_EQ(log, (std::vector<std::string>{"Child.OnDisable"}));
+  auto* rec = child->GetComponent<Recorder>();
+  const int before = rec->updates;
+  Engine::Get().RunFrames(2);
+  EXPECT_EQ(rec->updates, before);
+
+  root->SetActive(true);
+  EXPECT_EQ(log.back(), "Child.OnEnable");
+  Engine::Get().RunFrames(1);
+  EXPECT_EQ(rec->updates, before + 1);
+  // Start runs once in a component's life.
+  EXPECT_EQ(std::count(log.begin(), log.end(), "Child.Start"), 0);
+}
+
+TEST_F(SceneGraphTest, AComponentOnAnInactiveNodeAwakesWhenTheNodeDoes) {
+  Node* n = Node::Create("Sleeper");
+  n->SetActive(false);
+  n->AddComponent<Recorder>(&log);
+  EXPECT_TRUE(log.empty());
+  n->SetActive(true);
+  EXPECT_EQ(log, (std::vector<std::string>{"Sleeper.Awake", "Sleeper.OnEnable"}));
+}
+
+TEST_F(SceneGraphTest, DestroyHappensAtTheEndOfTheFrameAndRefsForgetIt) {
+  Node* n = Node::Create("Doomed");
+  Node* kid = Node::Create("Kid", n);
+  Ref<Recorder> rec = kid->AddComponent<Recorder>(&log);
+  Ref<Node> ref = n;
+  Node::Destroy(n);
+  EXPECT_TRUE(ref);  // still there until the frame ends
+  Engine::Get().RunFrames(1);
+  EXPECT_FALSE(ref);
+  EXPECT_FALSE(rec);
+  EXPECT_EQ(log.back(), "Kid.OnDestroy");
+  EXPECT_EQ(World::ActiveScene().rootCount(), 0u);
+}
+
+TEST_F(SceneGraphTest, DestroyingAComponentLeavesItsNode) {
+  Node* n = Node::Create("Host");
+  auto* rec = n->AddComponent<Recorder>(&log);
+  Node::Destroy(rec);
+  Engine::Get().RunFrames(1);
+  EXPECT_EQ(n->componentCount(), 0u);
+  EXPECT_EQ(log.back(), "Host.OnDestroy");
+}
+
+TEST_F(SceneGraphTest, FindByPath) {
+  Node* a = Node::Create("A");
+  Node* b = Node::Create("B", a);
+  Node* c = Node::Create("C", b);
+  EXPECT_EQ(a->Find("B/C"), c);
+  EXPECT_EQ(a->Find("B"), b);
+  EXPECT_EQ(a->Find("C"), nullptr);
+  EXPECT_EQ(a->Find("B/X"), nullptr);
+}
+
+TEST_F(SceneGraphTest, FocusReachesEnabledComponents) {
+  Node::Create("N")->AddComponent<Recorder>(&log);
+  Engine::Get().SetApplicationFocus(false);
+  Engine::Get().SetApplicationFocus(false);  // no change, no call
+  Engine::Get().SetApplicationFocus(true);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "nofocus"), 1);
+  EXPECT_EQ(log.back(), "focus");
+}
+
+// --- scenes ---
+
+void BuildNamedRoot(Scene& scene, std::vector<std::string>* log) {
+  Node* root = Node::Create(scene.name() + "Root");
+  root->AddComponent<Recorder>(log);
+}
+
+TEST_F(SceneGraphTest, ScenesLoadByNameAndIndexAtTheEndOfTheFrame) {
+  EXPECT_EQ(SceneManager::Register("Splash", [this](Scene& s) { BuildNamedRoot(s, &log); }), 0);
+  EXPECT_EQ(SceneManager::Register("Start", [this](Scene& s) { BuildNamedRoot(s, &log); }), 1);
+  EXPECT_EQ(SceneManager::Register("Game", [this](Scene& s) { BuildNamedRoot(s, &log); }), 2);
+
+  EXPECT_TRUE(SceneManager::LoadScene("Game"));
+  EXPECT_EQ(SceneManager::GetActiveScene()->name(), "Untitled");
+  Engine::Get().RunFrames(1);
+  EXPECT_EQ(SceneManager::GetActiveScene()->name(), "Game");
+  EXPECT_EQ(SceneManager::GetActiveScene()->buildIndex(), 2);
+  EXPECT_NE(SceneManager::GetActiveScene()->FindRoot("GameRoot"), nullptr);
+
+  EXPECT_TRUE(SceneManager::LoadScene(1));
+  Engine::Get().RunFrames(1);
+  EXPECT_EQ(SceneManager::GetActiveScene()->name(), "Start");
+  EXPECT_EQ(SceneManager::GetActiveScene()->FindRoot("GameRoot"), nullptr);
+  EXPECT_NE(std::find(log.begin(), log.end(), "GameRoot.OnDestroy"), log.end());
+
+  EXPECT_FALSE(SceneManager::LoadScene("Nowhere"));
+  EXPECT_FALSE(SceneManager::LoadScene(7));
+}
+
+TEST_F(SceneGraphTest, AnAsyncLoadHeldBackDoesNotStartUntilReleased) {
+  SceneManager::Register("Splash", [](Scene&) {});
+  SceneManager::Register("Start", [this](Scene& s) { BuildNamedRoot(s, &log); });
+  auto op = SceneManager::LoadSceneAsync("Start");
+  op->allowSceneActivation = false;
+  Engine::Get().RunFrames(10);
+  EXPECT_FLOAT_EQ(op->progress(), 0.9f);
+  EXPECT_FALSE(op->isDone());
+  EXPECT_TRUE(log.empty());
+  EXPECT_EQ(SceneManager::GetActiveScene()->name(), "Untitled");
+
+  op->allowSceneActivation = true;
+  Engine::Get().RunFrames(1);
+  EXPECT_TRUE(op->isDone());
+  EXPECT_EQ(SceneManager::GetActiveScene()->name(), "Start");
+  Engine::Get().RunFrames(1);
+  EXPECT_EQ(log, (std::vector<std::string>{"StartRoot.Awake", "StartRoot.OnEnable", "StartRoot.Start"}));
+}
+
+TEST_F(SceneGraphTest, APersistentObjectSurvivesASceneLoad) {
+  SceneManager::Register("A", [](Scene&) { Node::Create("Local"); });
+  SceneManager::Register("B", [](Scene&) {});
+  SceneManager::LoadScene("A");
+  Engine::Get().RunFrames(1);
+  Node* keeper = Node::Create("Keeper");
+  Node* kid = Node::Create("Kid", keeper);
+  Ref<Recorder> rec = kid->AddComponent<Recorder>(&log);
+  Node::DontDestroyOnLoad(kid);  // the whole tree from its root
+  Ref<Node> local = SceneManager::GetActiveScene()->FindRoot("Local");
+  ASSERT_TRUE(local);
+
+  SceneManager::LoadScene("B");
+  Engine::Get().RunFrames(2);
+  EXPECT_FALSE(local);
+  ASSERT_TRUE(rec);
+  EXPECT_EQ(keeper->scene(), SceneManager::persistentScene());
+  EXPECT_EQ(kid->scene(), SceneManager::persistentScene());
+  EXPECT_GT(rec->updates, 1);
+  EXPECT_EQ(World::FindObjectOfType<Recorder>(), rec.get());
+}
+
+}  // namespace
+}  // namespace zz

@@ -1,0 +1,97 @@
+// PreferenceStore: the persistent key-value store of strings behind SPrefs and SecurePrefs.
+// One SQLite database, prefs.sqlite3 in the data folder, table prefs(key, value), with an
+// in-memory copy: a write is visible at once and pending until Save(), which commits every
+// pending write in one transaction and is durable when it returns (WAL, synchronous=FULL).
+//
+//   PreferenceStore::Open("/home/me/.local/share/zigzag");   // once, at start-up
+//   PreferenceStore& store = PreferenceStore::Current();
+//   store.SetString("kgcc", "...");
+//   store.Save();
+//
+// A store file that cannot be opened, is not a database or fails its integrity check is renamed
+// aside (prefs.sqlite3.corrupt-YYYYMMDD-HHMMSS) and a fresh one is started; one log line says so.
+// When not even a fresh file can be made (a read-only folder), the store lives in memory only and
+// says so. Before any Open, Current() is such a memory-only store.
+//
+// Open does not lock the folder against a second process: the caller holds a DirLock for that
+// (see dir_lock.h). Main thread only.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace zz {
+
+class PreferenceStore {
+ public:
+  static constexpr const char* kFileName = "prefs.sqlite3";
+
+  enum class OpenOutcome {
+    Opened,        // an existing store was read
+    Created,       // no store was there; a fresh one was made
+    Recovered,     // the old file was unusable: moved aside, a fresh one made
+    MemoryOnly,    // no file could be made; nothing will last
+  };
+  struct OpenResult {
+    OpenOutcome outcome = OpenOutcome::MemoryOnly;
+    std::string path;       // the database file
+    std::string movedAside; // where an unusable file went (Recovered only)
+    std::string error;      // what went wrong (Recovered, MemoryOnly)
+  };
+
+  // Opens (creating the folder and file as needed) dataDir/prefs.sqlite3 and makes it Current().
+  // A store opened before is closed first, dropping its unsaved writes.
+  static OpenResult Open(const std::string& dataDir);
+  // Closes the current store without saving; Current() is memory-only again.
+  static void Close();
+  static PreferenceStore& Current();
+
+  bool HasKey(std::string_view key) const;
+  // Empty when the key is missing.
+  std::string GetString(std::string_view key) const;
+  // The stored text, or null when missing (valid until the next write).
+  const std::string* Find(std::string_view key) const;
+  void SetString(std::string_view key, std::string_view value);
+  void DeleteKey(std::string_view key);
+  void DeleteAll();
+  // Commits the pending writes. False when the commit failed (logged); they stay pending, so
+  // the next Save tries again and nothing is lost while the process lives.
+  bool Save();
+
+  // Every key and its text, sorted by key.
+  std::vector<std::pair<std::string, std::string>> Entries() const;
+  bool HasPendingWrites() const { return clearAll_ || !dirty_.empty(); }
+  bool persistent() const { return db_ != nullptr; }
+  const std::string& path() const { return path_; }
+
+  PreferenceStore(const PreferenceStore&) = delete;
+  PreferenceStore& operator=(const PreferenceStore&) = delete;
+  ~PreferenceStore();
+
+ private:
+  PreferenceStore() = default;
+  bool Commit();
+  void FinalizeStatements();
+
+  std::map<std::string, std::string, std::less<>> values_;
+  std::set<std::string, std::less<>> dirty_;  // keys written or deleted since the last save
+  bool clearAll_ = false;                     // DeleteAll since the last save
+  sqlite3* db_ = nullptr;
+  sqlite3_stmt* upsert_ = nullptr;
+  sqlite3_stmt* remove_ = nullptr;
+  std::string path_;
+  bool saveFailureLogged_ = false;
+
+  static std::unique_ptr<PreferenceStore> current_;
+  friend class PreferenceStoreOpener;
+};
+
+}  // namespace zz

@@ -1,0 +1,140 @@
+#include "engine/net/http_client.h"
+
+#include "engine/net/address.h"
+
+#include <curl/curl.h>
+
+#include <memory>
+#include <mutex>
+
+namespace zz::net {
+namespace {
+
+void GlobalInit() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+struct Transfer {
+  std::string* body;
+  size_t maxBytes;
+  bool tooLarge = false;
+  std::stop_token stop;
+};
+
+size_t OnData(char* data, size_t size, size_t count, void* user) {
+  auto* t = static_cast<Transfer*>(user);
+  const size_t n = size * count;
+  if (t->body->size() + n > t->maxBytes) {
+    t->tooLarge = true;
+    return 0;  // makes curl stop with a write error
+  }
+  t->body->append(data, n);
+  return n;
+}
+
+int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  return static_cast<Transfer*>(user)->stop.stop_requested() ? 1 : 0;
+}
+
+HttpGetResult Fail(HttpOutcome outcome, std::string error, long status = 0) {
+  HttpGetResult r;
+  r.outcome = outcome;
+  r.error = std::move(error);
+  r.status = status;
+  return r;
+}
+
+// The scheme and host of the URL, as curl itself will read them.
+bool SplitUrl(const std::string& url, std::string& scheme, std::string& host) {
+  std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> handle(curl_url(), curl_url_cleanup);
+  if (!handle || curl_url_set(handle.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) return false;
+  char* part = nullptr;
+  if (curl_url_get(handle.get(), CURLUPART_SCHEME, &part, 0) != CURLUE_OK) return false;
+  scheme = part;
+  curl_free(part);
+  if (curl_url_get(handle.get(), CURLUPART_HOST, &part, 0) != CURLUE_OK) return false;
+  host = part;
+  curl_free(part);
+  return true;
+}
+
+}  // namespace
+
+std::string_view ToString(HttpOutcome outcome) {
+  switch (outcome) {
+    case HttpOutcome::Ok: return "ok";
+    case HttpOutcome::BadUrl: return "bad url";
+    case HttpOutcome::InsecureUrl: return "insecure url";
+    case HttpOutcome::Unreachable: return "unreachable";
+    case HttpOutcome::TimedOut: return "timed out";
+    case HttpOutcome::TooLarge: return "too large";
+    case HttpOutcome::HttpStatus: return "http status";
+    case HttpOutcome::TlsFailed: return "tls failed";
+    case HttpOutcome::Cancelled: return "cancelled";
+    case HttpOutcome::Failed: return "failed";
+  }
+  return "failed";
+}
+
+HttpGetResult HttpGet(const HttpGetRequest& request, std::stop_token stop) {
+  std::string scheme, host;
+  if (!SplitUrl(request.url, scheme, host) || (scheme != "http" && scheme != "https"))
+    return Fail(HttpOutcome::BadUrl, "not an http or https address: " + request.url);
+  if (scheme == "http" && !IsLoopbackHost(host))
+    return Fail(HttpOutcome::InsecureUrl, "plain http is allowed only to loopback: " + request.url);
+
+  GlobalInit();
+  std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), curl_easy_cleanup);
+  if (!curl) return Fail(HttpOutcome::Failed, "curl could not start");
+
+  HttpGetResult result;
+  Transfer transfer{&result.body, request.maxBytes, false, stop};
+  char errorText[CURL_ERROR_SIZE] = {};
+  CURL* h = curl.get();
+  curl_easy_setopt(h, CURLOPT_URL, request.url.c_str());
+  curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, scheme.c_str());
+  curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
+  curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, request.timeoutMs);
+  curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, request.timeoutMs);
+  curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+  curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxBytes));
+  curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, OnData);
+  curl_easy_setopt(h, CURLOPT_WRITEDATA, &transfer);
+  curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+  curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, OnProgress);
+  curl_easy_setopt(h, CURLOPT_XFERINFODATA, &transfer);
+  curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorText);
+  curl_easy_setopt(h, CURLOPT_USERAGENT, "zigzag");
+  curl_easy_setopt(h, CURLOPT_NOPROXY, "localhost,127.0.0.0/8,::1");
+
+  const CURLcode rc = curl_easy_perform(h);
+  curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &result.status);
+  const std::string reason = errorText[0] ? errorText : curl_easy_strerror(rc);
+  const std::string limit = std::to_string(request.maxBytes);
+  switch (rc) {
+    case CURLE_OK: break;
+    case CURLE_ABORTED_BY_CALLBACK: return Fail(HttpOutcome::Cancelled, "cancelled");
+    case CURLE_FILESIZE_EXCEEDED: return Fail(HttpOutcome::TooLarge, "body over " + limit + " bytes");
+    case CURLE_WRITE_ERROR:
+      if (transfer.tooLarge) return Fail(HttpOutcome::TooLarge, "body over " + limit + " bytes");
+      return Fail(HttpOutcome::Failed, reason);
+    case CURLE_OPERATION_TIMEDOUT: return Fail(HttpOutcome::TimedOut, reason);
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_CONNECT:
+    case CURLE_COULDNT_RESOLVE_PROXY: return Fail(HttpOutcome::Unreachable, reason);
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CACERT_BADFILE: return Fail(HttpOutcome::TlsFailed, reason);
+    default: return Fail(HttpOutcome::Failed, reason, result.status);
+  }
+  if (result.status != 200)
+    return Fail(HttpOutcome::HttpStatus, "status " + std::to_string(result.status), result.status);
+  result.outcome = HttpOutcome::Ok;
+  return result;
+}
+
+}  // namespace zz::net

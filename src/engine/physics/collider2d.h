@@ -27,8 +27,10 @@ class b2Fixture;
 
 namespace zz {
 
+class Node;
 class PhysicsWorld;
 class Rigidbody2D;
+struct Pose2D;
 
 // The one primitive a collider is made of, in its node's local frame before scaling.
 struct ColliderShape2D {
@@ -92,9 +94,25 @@ class Collider2D : public Component {
   Rigidbody2D* rigidbody_ = nullptr;  // the rigidbody it is attached to, when it has one
   int32_t slot_ = -1;                 // index in the world's list of colliders
   bool wanted_ = false;               // between OnEnable and OnDisable
-  bool shapeDirty_ = false;
   int layer_ = 0;                     // the layer the fixture was filtered with
   uint32_t nodeVersion_ = 0;
+
+  // The shape as last handed to Box2D, in its body's frame (units, radians).
+  struct Placed {
+    int kind = -1;
+    float cx = 0, cy = 0, angle = 0, hx = 0, hy = 0, radius = 0;
+    bool SameAs(const Placed& o) const;
+  };
+  Placed placed_;
+
+  // The shape placed in the frame of `frame` (its rigidbody's node, or its own node).
+  Placed Place(const Node& frame) const;
+  void CreateFixture(b2Body& body, const Node& frame);
+  void ApplyMaterial();
+  // Before each step: follows layer changes and moves made by code.
+  void SyncWithNode();
+  // The node's world pose, with anything not finite read as 0.
+  static Pose2D SafePose(const Node& node);
 
   uint32_t id_;
   bool isTrigger_ = false;

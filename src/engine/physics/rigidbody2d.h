@@ -14,6 +14,7 @@
 //
 // The body is in the simulation while the component is enabled, its node active and
 // `simulated` is true; otherwise it and its colliders are out of it (velocities are kept).
+// Bodies never sleep, so whatever code moves or reshapes is noticed at the next step.
 #pragma once
 
 #include "engine/core/component.h"
@@ -106,9 +107,6 @@ class Rigidbody2D final : public Component {
   // previous + (current - previous) x alpha, alpha 0 ... 1 (Engine::interpolationAlpha()).
   Pose2D InterpolatedPose(float alpha) const;
 
-  bool IsAwake() const;
-  void WakeUp();
-
  protected:
   void OnEnable() final;
   void OnDisable() final;
@@ -121,7 +119,11 @@ class Rigidbody2D final : public Component {
   void CreateBody();
   void DestroyBody();
   void ApplyMass();
-  void RecordNodeVersions();
+  void ApplyMaterialToColliders();
+  // Physics step phases, called by the world.
+  void BeforeStep(float dt);
+  void AfterStep();
+  Pose2D NodePose() const;
 
   b2Body* body_ = nullptr;
   int32_t slot_ = -1;  // index in the world's list of simulated bodies
@@ -142,8 +144,9 @@ class Rigidbody2D final : public Component {
   Pose2D target_;
   // Velocities to restore after a kinematic sweep.
   bool sweeping_ = false;
+  bool teleported_ = false;
   Vec2 sweepRestoreVelocity_;
-  float sweepRestoreAngular_ = 0;
+  float sweepRestoreAngular_ = 0;  // radians per second
 
   uint32_t nodeVersion_ = 0;  // node's transformVersion when body and node last agreed
   Pose2D previous_;

@@ -4,6 +4,56 @@
 
 set(ZIGZAG_APP_NAME "zigzag" CACHE STRING "Name of the per-user data folder")
 
+# The keys of the stored progress (SPrefs: DES key and IV; SecurePrefs: the AES key text). A build
+# that changes them can no longer read what earlier builds stored. They are secrets: the checks
+# below never print them.
+set(ZIGZAG_DES_KEY_HEX "70A26E160E7A25F7" CACHE STRING "DES key of the stored progress (16 hex digits)")
+set(ZIGZAG_DES_IV_HEX "5F906D87ACD70303" CACHE STRING "DES IV of the stored progress (16 hex digits)")
+set(ZIGZAG_AES_KEY "Q63VulfB8MKwN5ic1q80PSy2C42WjLLz" CACHE STRING "AES key text (32 letters and digits)")
+
+foreach(setting ZIGZAG_DES_KEY_HEX ZIGZAG_DES_IV_HEX)
+  if(NOT "${${setting}}" MATCHES "^[0-9A-Fa-f][0-9A-Fa-f][0-9A-Fa-f][0-9A-Fa-f][0-9A-Fa-f][0-9A-Fa-f][0-9A-Fa-f][0-9A-Fa-f][0-9A-Fa-f][0-9A-Fa-f][0-9A-Fa-f][0-9A-Fa-f][0-9A-Fa-f][0-9A-Fa-f][0-9A-Fa-f][0-9A-Fa-f]$")
+    message(FATAL_ERROR "${setting} must be exactly 16 hexadecimal digits (8 bytes).")
+  endif()
+endforeach()
+if(NOT "${ZIGZAG_AES_KEY}" MATCHES "^[A-Za-z0-9]+$")
+  message(FATAL_ERROR "ZIGZAG_AES_KEY must be 32 ASCII letters and digits.")
+endif()
+string(LENGTH "${ZIGZAG_AES_KEY}" zz_aes_key_length)
+if(NOT zz_aes_key_length EQUAL 32)
+  message(FATAL_ERROR "ZIGZAG_AES_KEY must be 32 ASCII letters and digits.")
+endif()
+
+# DES ignores the low (parity) bit of each key byte, so keys are compared with those bits cleared.
+# The four weak and twelve semi-weak keys: with any of them, enciphering twice (or with the key's
+# pair) gives the plain text back, and Nettle refuses them.
+function(zz_des_key_core hex out)
+  string(TOUPPER "${hex}" hex)
+  set(core "")
+  foreach(i RANGE 0 14 2)
+    string(SUBSTRING "${hex}" ${i} 2 byte)
+    math(EXPR byte "0x${byte} & 254" OUTPUT_FORMAT HEXADECIMAL)
+    string(APPEND core "${byte}")
+  endforeach()
+  set(${out} "${core}" PARENT_SCOPE)
+endfunction()
+set(zz_des_weak_keys
+  0101010101010101 FEFEFEFEFEFEFEFE E0E0E0E0F1F1F1F1 1F1F1F1F0E0E0E0E
+  011F011F010E010E 1F011F010E010E01 01E001E001F101F1 E001E001F101F101
+  01FE01FE01FE01FE FE01FE01FE01FE01 1FE01FE00EF10EF1 E01FE01FF10EF10E
+  1FFE1FFE0EFE0EFE FE1FFE1FFE0EFE0E E0FEE0FEF1FEF1FE FEE0FEE0FEF1FEF1)
+zz_des_key_core("${ZIGZAG_DES_KEY_HEX}" zz_des_key_core_value)
+foreach(weak IN LISTS zz_des_weak_keys)
+  zz_des_key_core("${weak}" zz_weak_core)
+  if(zz_des_key_core_value STREQUAL zz_weak_core)
+    message(FATAL_ERROR "ZIGZAG_DES_KEY_HEX is a weak or semi-weak DES key; choose another.")
+  endif()
+endforeach()
+
+# "70A2..." -> "0x70, 0xA2, ..." for the generated header.
+string(REGEX REPLACE "([0-9A-Fa-f][0-9A-Fa-f])" "0x\\1, " ZIGZAG_DES_KEY_BYTES "${ZIGZAG_DES_KEY_HEX}")
+string(REGEX REPLACE "([0-9A-Fa-f][0-9A-Fa-f])" "0x\\1, " ZIGZAG_DES_IV_BYTES "${ZIGZAG_DES_IV_HEX}")
+
 # Remote configuration: the address of the settings document (https; empty: built-in defaults
 # only). The environment variable ZIGZAG_REMOTE_CONFIG_URL overrides it at run time.
 set(ZIGZAG_REMOTE_CONFIG_URL "" CACHE STRING "Address of the remote settings document")

@@ -63,5 +63,39 @@ set(ZIGZAG_NTP_SERVERS_A "0.pool.ntp.org 1.pool.ntp.org 2.pool.ntp.org 3.pool.nt
 set(ZIGZAG_NTP_SERVERS_I "time.apple.com time1.apple.com time2.apple.com time3.apple.com"
     CACHE STRING "NTP hosts of the other mobile platform's list")
 
+# Platform services. The title of the game's notifications; the web host of the privacy policy
+# and the terms of use (scheme and host, no path: the pages' paths are fixed); the game's page in
+# the app store; the game-services identifier of the "HIGH_LEVEL" board; the ad network's account
+# key and rewarded ad unit. Only http(s) addresses are accepted, so the game never hands the
+# system anything else to open.
+set(ZIGZAG_DISPLAY_NAME "Zigzag" CACHE STRING "The game's name as players see it")
+set(ZIGZAG_WEB_PAGES_HOST "https://zigzag.example.com" CACHE STRING "Web host of the privacy policy and terms")
+set(ZIGZAG_STORE_PAGE_URL "https://play.google.com/store/apps/details?id=com.example.zigzag"
+    CACHE STRING "The game's page in the app store")
+set(ZIGZAG_LEADERBOARD_HIGH_LEVEL_ID "CgkIzzHighLevel001" CACHE STRING "Game-services id of the HIGH_LEVEL board (18 letters and digits)")
+set(ZIGZAG_AD_SDK_KEY "J1pdBTzmk-6oUwvxesUfuVkPHusFtNY8hx2I70j6lnisrMsnLiH3-alrnMXooOrgcR53ZnLE0FezKkA-rQUun7"
+    CACHE STRING "Ad network account key (86 letters, digits, - and _)")
+set(ZIGZAG_REWARDED_AD_UNIT "bd07293314be2666" CACHE STRING "Rewarded ad unit (16 lower-case hex digits)")
+
+if(NOT "${ZIGZAG_DISPLAY_NAME}" MATCHES "^[A-Za-z0-9 .!'-]+$")
+  message(FATAL_ERROR "ZIGZAG_DISPLAY_NAME must be letters, digits, spaces and . ! ' -")
+endif()
+if(NOT "${ZIGZAG_WEB_PAGES_HOST}" MATCHES "^https?://[A-Za-z0-9.-]+(:[0-9]+)?$")
+  message(FATAL_ERROR "ZIGZAG_WEB_PAGES_HOST must be http(s)://host[:port] with no path.")
+endif()
+if(NOT "${ZIGZAG_STORE_PAGE_URL}" MATCHES "^https?://[A-Za-z0-9.-]+(:[0-9]+)?([/?#][!#-~]*)?$"
+   OR "${ZIGZAG_STORE_PAGE_URL}" MATCHES "[\\]")
+  message(FATAL_ERROR "ZIGZAG_STORE_PAGE_URL must be an http(s) address without spaces or quotes.")
+endif()
+if(NOT "${ZIGZAG_LEADERBOARD_HIGH_LEVEL_ID}" MATCHES "^[A-Za-z0-9]+$")
+  message(FATAL_ERROR "ZIGZAG_LEADERBOARD_HIGH_LEVEL_ID must be letters and digits.")
+endif()
+if(NOT "${ZIGZAG_AD_SDK_KEY}" MATCHES "^[A-Za-z0-9_-]+$")
+  message(FATAL_ERROR "ZIGZAG_AD_SDK_KEY must be letters, digits, - and _.")
+endif()
+if(NOT "${ZIGZAG_REWARDED_AD_UNIT}" MATCHES "^[0-9a-f]+$")
+  message(FATAL_ERROR "ZIGZAG_REWARDED_AD_UNIT must be lower-case hexadecimal digits.")
+endif()
+
 configure_file(${CMAKE_SOURCE_DIR}/cmake/build_settings.h.in
                ${CMAKE_BINARY_DIR}/generated/build_settings.h @ONLY)

@@ -15,15 +15,14 @@ namespace zz {
 
 enum class ImageType { Simple, Sliced, Filled };
 enum class FillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
-// Where the fill starts: Horizontal 0 left / 1 right; Vertical 0 bottom / 1 top;
-// Radial360 0 bottom, 1 right, 2 top, 3 left.
-enum class FillOrigin { Origin0 = 0, Origin1 = 1, Origin2 = 2, Origin3 = 3 };
 
 class Image : public Graphic {
  public:
   const Sprite* sprite = nullptr;
   ImageType type = ImageType::Simple;
   FillMethod fillMethod = FillMethod::Radial360;
+  // Where the fill starts: Horizontal 0 left, 1 right; Vertical 0 bottom, 1 top;
+  // Radial360 0 bottom, 1 right, 2 top, 3 left.
   int fillOrigin = 0;
   bool fillClockwise = true;
   // Keeps the sprite's shape inside the rectangle (Simple and Filled).

@@ -1,0 +1,19 @@
+#include "engine/input/input.h"
+
+#include "engine/input/input_system.h"
+
+namespace zz {
+
+int Input::touchCount() { return InputSystem::Get().tracker().count(); }
+
+const Touch& Input::GetTouch(int index) { return InputSystem::Get().tracker().touch(index); }
+
+bool Input::backKeyDown() { return InputSystem::Get().backKeyDown(); }
+
+bool Input::multiTouchEnabled() { return InputSystem::Get().tracker().multiTouchEnabled; }
+
+void Input::SetMultiTouchEnabled(bool enabled) { InputSystem::Get().tracker().multiTouchEnabled = enabled; }
+
+Vec2 Input::pointerPosition() { return InputSystem::Get().pointerPosition(); }
+
+}  // namespace zz

@@ -81,15 +81,16 @@ void UISystem::PollInput() {
     Pointer* p = FindPointer(t.fingerId);
     switch (t.phase) {
       case TouchPhase::Began:
-        if (!p) Press(t);
+        if (!p && inputEnabled_) Press(t);
         break;
       case TouchPhase::Moved:
       case TouchPhase::Stationary:
-        if (p) Hold(*p, t);
+        if (p && inputEnabled_) Hold(*p, t);
+        if (p && !inputEnabled_) Release(*p, t, true);
         break;
       case TouchPhase::Ended:
       case TouchPhase::Canceled:
-        if (p) Release(*p, t, t.phase == TouchPhase::Canceled);
+        if (p) Release(*p, t, t.phase == TouchPhase::Canceled || !inputEnabled_);
         break;
     }
   }
@@ -140,6 +141,7 @@ void UISystem::Release(Pointer& p, const Touch& t, bool canceled) {
 void UISystem::OnReset() {
   for (Pointer& p : pointers_) p = Pointer{};
   canvasCount_ = 0;
+  inputEnabled_ = true;
 }
 
 }  // namespace zz

@@ -39,6 +39,11 @@ class UISystem : public FrameSystem {
   // True while some pointer holds a widget (gameplay may ignore those touches).
   bool IsPointerOverUI(Vec2 screenPoint) { return RaycastTopmost(screenPoint) != nullptr; }
 
+  // Off: presses reach no widget, and a widget already held is released as canceled. An engine
+  // reset turns it on again.
+  void SetInputEnabled(bool enabled) { inputEnabled_ = enabled; }
+  bool inputEnabled() const { return inputEnabled_; }
+
   void PollInput() override;
   void OnReset() override;
 
@@ -60,6 +65,7 @@ class UISystem : public FrameSystem {
   std::array<Pointer, Input::kMaxTouches> pointers_{};
   std::array<Canvas*, kMaxCanvases> canvases_{};
   int canvasCount_ = 0;
+  bool inputEnabled_ = true;
 };
 
 }  // namespace zz

@@ -78,7 +78,7 @@ class PreferenceStore {
 
  private:
   PreferenceStore() = default;
-  bool Commit();
+  bool Commit(std::string& error);
   void FinalizeStatements();
 
   std::map<std::string, std::string, std::less<>> values_;
@@ -91,7 +91,6 @@ class PreferenceStore {
   bool saveFailureLogged_ = false;
 
   static std::unique_ptr<PreferenceStore> current_;
-  friend class PreferenceStoreOpener;
 };
 
 }  // namespace zz

@@ -1,5 +1,6 @@
 #include "engine/core/ease.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace zz {
@@ -108,7 +109,7 @@ float Evaluate(const EaseSpec& ease, float t) {
 
 float PunchShape(float t, float vibrations, float elasticity) {
   if (!(t > 0) || t >= 1 || !(vibrations > 0) || !std::isfinite(vibrations)) return 0;
-  const double e = std::isfinite(elasticity) ? (elasticity < 0 ? 0 : (elasticity > 1 ? 1 : elasticity)) : 1;
+  const double e = !std::isfinite(elasticity) ? 1 : std::clamp(elasticity, 0.0f, 1.0f);
   double wave = std::sin(kTwoPi * vibrations * t);
   if (wave < 0) wave *= e;
   return static_cast<float>((1 - t) * wave);

@@ -285,7 +285,8 @@ class TweenSystem final : public FrameSystem {
       }
       case detail::TweenMode::Shake:
         for (int k = 0; k < 4; ++k) {
-          const float f = done ? 0.0f : ShakeShape(t, s.vibrations, s.seed, static_cast<uint32_t>(k));
+          const auto axis = static_cast<uint32_t>(k);
+          const float f = done ? 0.0f : ShakeShape(t, s.vibrations, s.seed, axis);
           out[k] = s.start[k] + s.value[k] * f;
         }
         return;

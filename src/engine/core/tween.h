@@ -7,7 +7,8 @@
 //   Tweens::To(sprite, [sprite] { return sprite->color; },
 //              [sprite](Color c) { sprite->color = c; }, Color(1, 0, 0), 0.1f);
 //   // A public field, and an action when it is done:
-//   Tweens::To(ring, &Ring::fill, 0.0f, 5.0f).SetEase(Ease::Linear).OnComplete([this] { Lapse(); });
+//   Tweens::To(ring, &Ring::fill, 0.0f, 5.0f).SetEase(Ease::Linear)
+//       .OnComplete([this] { Lapse(); });
 //   Tweens::Kill(sprite);  // stops its tweens where they stand; their actions never run
 //
 // Timing. Tweens advance in the frame's tween phase (after routines), in scaled game time unless
@@ -110,7 +111,8 @@ void CallSet(const S& set, T* target, const V& v) {
     set(v);
 }
 template <class T, class G>
-using GetValueT = std::remove_cvref_t<decltype(CallGet(std::declval<const G&>(), std::declval<T*>()))>;
+using GetValueT =
+    std::remove_cvref_t<decltype(CallGet(std::declval<const G&>(), std::declval<T*>()))>;
 
 template <class T, class V, class G, class S>
 struct Accessor {

@@ -52,10 +52,19 @@ const KnownCurve kKnownCurves[] = {
      [](double t) { return 1 - std::pow(2.0, -10 * t) * std::cos(2 * kPi * t); }},
     // Amplitude 2 (the button's release), default period 0.3: phase asin(1/2) = pi/6.
     {"OutElastic a2", EaseSpec::Elastic(Ease::OutElastic, 2),
-     [](double t) { return 1 + 2 * std::pow(2.0, -10 * t) * std::sin(2 * kPi * t / 0.3 - kPi / 6); }},
+     [](double t) {
+       return 1 + 2 * std::pow(2.0, -10 * t) * std::sin(2 * kPi * t / 0.3 - kPi / 6);
+     }},
     // Amplitude 0.5 counts as 1 (the praise word): period 0.5.
     {"OutElastic a0.5 p0.5", EaseSpec::Elastic(Ease::OutElastic, 0.5f, 0.5f),
      [](double t) { return 1 - std::pow(2.0, -10 * t) * std::cos(4 * kPi * t); }},
+    // In-out back widens the overshoot by 1.525: s = 1.70158 x 1.525 on each half.
+    {"InOutBack", Ease::InOutBack,
+     [](double t) {
+       const double s = 1.70158 * 1.525, u = t < 0.5 ? 2 * t : 2 - 2 * t;
+       const double half = u * u * ((s + 1) * u - s) / 2;
+       return t < 0.5 ? half : 1 - half;
+     }},
     {"InElastic default", Ease::InElastic,
      [](double t) { return std::pow(2.0, 10 * (t - 1)) * std::cos(2 * kPi * (t - 1) / 0.3); }},
 };
@@ -63,7 +72,8 @@ const KnownCurve kKnownCurves[] = {
 TEST(EaseTest, CurvesMatchTheirClosedForms) {
   for (const KnownCurve& c : kKnownCurves) {
     for (double t : {0.05, 0.1, 0.25, 0.4, 0.5, 0.6, 0.75, 0.9, 0.97}) {
-      EXPECT_NEAR(Evaluate(c.ease, static_cast<float>(t)), c.closedForm(static_cast<float>(t)), 2e-6)
+      const float tf = static_cast<float>(t);
+      EXPECT_NEAR(Evaluate(c.ease, tf), c.closedForm(tf), 2e-6)
           << c.name << " at t = " << t;
     }
   }
@@ -76,7 +86,8 @@ TEST(EaseTest, EveryEaseStartsAtZeroAndEndsAtOne) {
   const EaseSpec extra[] = {
       EaseSpec::Back(Ease::OutBack, 1),       EaseSpec::Back(Ease::InOutBack, 4),
       EaseSpec::Elastic(Ease::OutElastic, 1, 1), EaseSpec::Elastic(Ease::OutElastic, 2),
-      EaseSpec::Elastic(Ease::InOutElastic, 0.5f, 0.5f), EaseSpec::Elastic(Ease::InElastic, 3, 0.1f),
+      EaseSpec::Elastic(Ease::InOutElastic, 0.5f, 0.5f),
+      EaseSpec::Elastic(Ease::InElastic, 3, 0.1f),
   };
   auto check = [](const EaseSpec& e, const std::string& what) {
     EXPECT_EQ(Evaluate(e, 0.0f), 0.0f) << what;
@@ -125,7 +136,8 @@ TEST(EaseTest, OvershootAndAmplitudeShapeTheOvershoot) {
   for (float t : {0.1f, 0.3f, 0.7f})
     EXPECT_EQ(Evaluate(EaseSpec::Elastic(Ease::OutElastic, 0.2f, 0.4f), t),
               Evaluate(EaseSpec::Elastic(Ease::OutElastic, 1, 0.4f), t));
-  EXPECT_GT(peak(EaseSpec::Elastic(Ease::OutElastic, 2)), peak(EaseSpec::Elastic(Ease::OutElastic, 1)));
+  EXPECT_GT(peak(EaseSpec::Elastic(Ease::OutElastic, 2)),
+            peak(EaseSpec::Elastic(Ease::OutElastic, 1)));
   // A period of 0 or less, or not a number, falls back to the usual 0.3.
   for (float bad : {0.0f, -1.0f, std::nanf("")})
     EXPECT_EQ(Evaluate(EaseSpec::Elastic(Ease::OutElastic, 1, bad), 0.2f),

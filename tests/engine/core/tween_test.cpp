@@ -16,20 +16,38 @@
 #include <string>
 #include <vector>
 
-// Counts the heap allocations made while `g_countAllocations` is set.
+// Counts the heap allocations made while `g_countAllocations` is set. This program's one hook:
+// every plain form of new and delete is replaced, so each pairs with its own (sanitizers too);
+// the aligned forms keep the library's pair. Out of line, so the compiler never pairs a visible
+// `new` with the `free` below.
 namespace {
 std::atomic<bool> g_countAllocations{false};
 std::atomic<long> g_allocations{0};
-}  // namespace
 
-// Kept out of line so the compiler does not pair a visible `new` with the `free` below.
-[[gnu::noinline]] void* operator new(std::size_t size) {
+void* CountedAlloc(std::size_t size) noexcept {
   if (g_countAllocations.load(std::memory_order_relaxed)) g_allocations.fetch_add(1);
-  if (void* p = std::malloc(size ? size : 1)) return p;
+  return std::malloc(size ? size : 1);
+}
+void* CountedAllocOrThrow(std::size_t size) {
+  if (void* p = CountedAlloc(size)) return p;
   throw std::bad_alloc();
 }
+}  // namespace
+
+[[gnu::noinline]] void* operator new(std::size_t size) { return CountedAllocOrThrow(size); }
+[[gnu::noinline]] void* operator new[](std::size_t size) { return CountedAllocOrThrow(size); }
+[[gnu::noinline]] void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  return CountedAlloc(size);
+}
+[[gnu::noinline]] void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+  return CountedAlloc(size);
+}
 [[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete[](void* p) noexcept { std::free(p); }
 [[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
 
 namespace zz {
 namespace {
@@ -60,7 +78,9 @@ TEST_F(TweenTest, Tutorial_SlideANodeAndHearWhenItArrives) {
   Node* coin = Node::Create("Coin");
   int landed = 0;
   // One second to x = 6, at an even pace; the action runs once the coin is there.
-  Tweens::LocalMove(coin, {6, 0, 0}, 1.0f).SetEase(Ease::Linear).OnComplete([&landed] { ++landed; });
+  Tweens::LocalMove(coin, {6, 0, 0}, 1.0f)
+      .SetEase(Ease::Linear)
+      .OnComplete([&landed] { ++landed; });
 
   Frames(30);  // half a second of game time
   EXPECT_NEAR(coin->localPosition().x, 3.0f, 1e-4);
@@ -89,17 +109,18 @@ TEST_F(TweenTest, ValuesFollowTheEase) {
   for (const Case& c : cases) {
     Engine::Get().Reset();
     Gauge g;
-    g.fill = 2;
-    Tween t = Tweens::To(&g, &Gauge::fill, 6.0f, 1.0f);
+    g.fill = 2.74f;
+    Tween t = Tweens::To(&g, &Gauge::fill, 0.35f, 1.0f);
     if (c.setEase) t.SetEase(c.ease);
     for (int frame = 1; frame <= 60; ++frame) {
       Frames(1);
       const float progress = frame / 60.0f;
       if (frame < 60) {
-        EXPECT_NEAR(g.fill, 2 + 4 * Evaluate(c.ease, progress), 1e-4) << c.name << " frame " << frame;
+        EXPECT_NEAR(g.fill, 2.74f - 2.39f * Evaluate(c.ease, progress), 1e-4)
+            << c.name << " frame " << frame;
       }
     }
-    EXPECT_EQ(g.fill, 6.0f) << c.name;
+    EXPECT_EQ(g.fill, 0.35f) << c.name;  // exactly, though 2.74 - 2.39 x 1 is not 0.35f
   }
   // The default really is out-quad: three quarters of the way at half time.
   Gauge g;
@@ -215,7 +236,8 @@ TEST_F(TweenTest, CompletionsComeOnceInOrderAfterTheFinalValue) {
   Frames(14);
   EXPECT_TRUE(order.empty());
   Frames(1);  // 0.25 s: c (made first) then b, each already at its end value
-  EXPECT_EQ(order, (std::vector<std::string>{"c=" + std::to_string(3.0f), "b=" + std::to_string(2.0f)}));
+  EXPECT_EQ(order, (std::vector<std::string>{"c=" + std::to_string(3.0f),
+                                             "b=" + std::to_string(2.0f)}));
   Frames(60);
   EXPECT_EQ(order.size(), 3u);
   EXPECT_EQ(order.back(), "a=" + std::to_string(0.0f));
@@ -240,7 +262,8 @@ TEST_F(TweenTest, ACompletionCanStartTheNextRound) {
   Pulse::Start({&g, &cycles});
   const int capacity = Tweens::capacity();
   auto near = [](Color a, Color b) {
-    return std::fabs(a.r - b.r) < 1e-5f && std::fabs(a.g - b.g) < 1e-5f && std::fabs(a.b - b.b) < 1e-5f;
+    return std::fabs(a.r - b.r) < 1e-5f && std::fabs(a.g - b.g) < 1e-5f &&
+           std::fabs(a.b - b.b) < 1e-5f;
   };
   Frames(12);
   EXPECT_TRUE(near(g.tint, Color(1, 0, 0)));  // red at the turn
@@ -272,7 +295,9 @@ TEST_F(TweenTest, ATweenOfADestroyedObjectStopsSilently) {
     switch (what) {
       case What::Node:
       case What::ParentNode: t = Tweens::LocalMove(node, {5, 0, 0}, 1.0f).OnComplete(done); break;
-      case What::Component: t = Tweens::To(tinted, &Tinted::color, Color::Black(), 1.0f).OnComplete(done); break;
+      case What::Component:
+        t = Tweens::To(tinted, &Tinted::color, Color::Black(), 1.0f).OnComplete(done);
+        break;
       case What::LinkedOwner:
         t = Tweens::To(&material, &Gauge::fill, 0.0f, 1.0f).SetLink(node).OnComplete(done);
         break;
@@ -343,7 +368,9 @@ TEST_F(TweenTest, PunchSwingsAndComesBackToTheStart) {
     Node* button = Node::Create("Button");
     button->SetLocalPosition({3, 1, 0});
     bool done = false;
-    Tweens::PunchLocalPosition(button, {10, 0, 0}, 1.0f, 5, c.elasticity).OnComplete([&done] { done = true; });
+    Tweens::PunchLocalPosition(button, {10, 0, 0}, 1.0f, 5, c.elasticity).OnComplete([&done] {
+      done = true;
+    });
     float lo = 0, hi = 0;
     for (int f = 0; f < 59; ++f) {
       Frames(1);
@@ -452,7 +479,8 @@ TEST_F(TweenTest, ThePoolGrowsWhenFullAndKeepsEveryTween) {
   const int n = Tweens::capacity() + 50;
   std::vector<Gauge> gauges(n);
   int completed = 0;
-  for (Gauge& g : gauges) Tweens::To(&g, &Gauge::fill, 0.0f, 0.25f).OnComplete([&completed] { ++completed; });
+  for (Gauge& g : gauges)
+    Tweens::To(&g, &Gauge::fill, 0.0f, 0.25f).OnComplete([&completed] { ++completed; });
   EXPECT_GE(Tweens::capacity(), n);
   EXPECT_EQ(Tweens::activeCount(), n);
   Frames(15);

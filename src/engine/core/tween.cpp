@@ -301,6 +301,10 @@ class TweenSystem final : public FrameSystem {
   uint32_t shakeSeed_ = 0;
 };
 
+// Registered before main, so the first tween made never adds a system while the engine is
+// walking its list of systems mid-frame.
+[[maybe_unused]] const bool kInstalledAtStartUp = (TweenSystem::Get(), true);
+
 }  // namespace
 
 namespace detail {

@@ -280,7 +280,7 @@ class Tweens {
   static int capacity();
   // Grows the pool to at least `slots` now, so play never has to.
   static void Reserve(int slots);
-  // Attaches the tween system to the engine (done on first use; idempotent).
+  // Attaches the tween system to the engine (done at start-up and on first use; idempotent).
   static void Install();
 };
 

@@ -8,6 +8,7 @@ namespace zz {
 void TrailRenderer::Clear() {
   head_ = 0;
   count_ = 0;
+  hasRecorded_ = false;
 }
 
 void TrailRenderer::OnEnable() { Clear(); }
@@ -30,10 +31,9 @@ void TrailRenderer::Sample() {
   DropExpired(now);
   if (!emitting || !node()) return;
   const Vec3 pos = node()->position();
-  if (count_ > 0) {
-    const Vec3 last = points_[(head_ + count_ - 1) % kCapacity].position;
-    if ((pos - last).Length() < minVertexDistance) return;
-  }
+  if (hasRecorded_ && (pos - lastRecorded_).Length() < minVertexDistance) return;
+  lastRecorded_ = pos;
+  hasRecorded_ = true;
   if (count_ == kCapacity) {
     head_ = (head_ + 1) % kCapacity;
     --count_;

@@ -1,5 +1,6 @@
 // TrailRenderer: a ribbon behind a moving node. Each frame (LateUpdate) it records the node's
-// world position when it has moved at least minVertexDistance from the last recorded point;
+// world position when it has moved at least minVertexDistance from the last recorded point
+// (the first frame after Clear() records at once), so a node at rest leaves nothing;
 // a point lives `time` seconds (scaled game time). Points sit in a fixed ring buffer: when it is
 // full the oldest point is overwritten. Setting `time` to 0 makes the trail vanish at once.
 //
@@ -73,6 +74,9 @@ class TrailRenderer : public Component {
   std::array<TrailPoint, kCapacity> points_{};
   int head_ = 0;   // index of the oldest point
   int count_ = 0;
+  // Where the last point was recorded, kept after it expires so a resting node adds nothing.
+  Vec3 lastRecorded_{};
+  bool hasRecorded_ = false;
 };
 
 }  // namespace zz

@@ -1,0 +1,108 @@
+#include "game/level_layout.h"
+
+#include "engine/core/node.h"
+#include "engine/core/world.h"
+#include "engine/render/sprite_renderer.h"
+#include "game/floor.h"
+#include "game/game_controller.h"
+#include "game/game_params.h"
+#include "game/obstacles/cannon.h"
+#include "game/obstacles/coin.h"
+#include "game/obstacles/laser.h"
+#include "game/obstacles/platform.h"
+#include "game/templates/level_templates.h"
+
+namespace zz {
+namespace {
+
+FloorRecord Record(const Floor& f, int n) {
+  FloorRecord r;
+  r.n = n;
+  r.posY = f.posY;
+  r.sideTypes = f.sideTypes;
+  r.isSpike = f.isSpike;
+  r.isSwitcher = f.isSwitcher;
+  r.centerX = f.centerX;
+  r.width = GameParams::WallsPosX(f.sideTypes[0]) + GameParams::WallsPosX(f.sideTypes[1]);
+  return r;
+}
+
+ObstacleRecord Record(const Obstacle& o) {
+  ObstacleRecord r;
+  r.type = o.obstacleType;
+  r.x = o.node()->position().x;
+  if (const auto* p = dynamic_cast<const Platform*>(&o)) {
+    r.platformType = p->type;
+    r.length = p->length;
+    r.spike = p->spike;
+    r.isSwitcher = p->isSwitcher;
+    r.moveSpeed = p->moveSpeed;
+    r.rotSpeed = p->rotSpeed;
+    r.angle = p->node()->localEulerAngles().z;
+  } else if (const auto* c = dynamic_cast<const Cannon*>(&o)) {
+    r.shootSpeed = c->shootSpeed;
+    r.shootDelay = c->shootDelay;
+  } else if (const auto* l = dynamic_cast<const Laser*>(&o)) {
+    r.shootSpeed = l->shootSpeed;
+    r.shootDelay = l->shootDelay;
+  } else if (const auto* coin = dynamic_cast<const Coin*>(&o)) {
+    r.posX = coin->posX;
+  }
+  return r;
+}
+
+}  // namespace
+
+std::optional<LevelLayout> BuildLevelLayout(const GameSettings& gs, int level,
+                                            int floorsPastFinish) {
+  if (gs.hardSettings.empty() || level < 1) return std::nullopt;
+
+  GameSettings settings = gs;  // the controller refers to its own copy while it builds
+  Node* root = Node::Create("LevelLayout");
+  GameController* gc = root->AddComponent<GameController>();
+  gc->gameSettings = &settings;
+  const LevelArt art;  // no pictures: only the layout is read
+  gc->floorTemplate = FloorTemplate(art);
+  gc->cannonTemplate = CannonTemplate(art);
+  gc->platformTemplate = PlatformTemplate(art);
+  gc->coinTemplate = CoinTemplate(art);
+  gc->laserTemplate = LaserTemplate(art);
+  Node* decoration = nullptr;
+  Node* finish = CreateFinishLine(root, art, &decoration);
+  gc->finishSr = finish->GetComponent<SpriteRenderer>();
+  gc->finishAddTR = decoration;
+
+  LevelLayout layout;
+  layout.level = level;
+  gc->BuildLevel(level - 1);
+  layout.rowIndex = gc->hardSettingsLevel;
+  layout.row = settings.hardSettings[gc->hardSettingsLevel];
+  layout.maxFloors = gc->maxFloors;
+  const int lastFloor = gc->maxGameFloors + std::max(0, floorsPastFinish);
+  layout.floors.reserve(gc->gameFloors.size() + static_cast<size_t>(lastFloor));
+  for (const Floor* f : gc->gameFloors) layout.floors.push_back(Record(*f, 0));
+
+  // One frame per floor: the camera target climbs a floor, the lowest floor moves to the top
+  // once it is 35 below the target, then obstacles that far below retire.
+  for (int frame = 1; gc->curMaxFloors < lastFloor; ++frame) {
+    gc->newCameraPos.y = static_cast<float>(frame) * GameParams::floorHeigth;
+    const float retireBelow = gc->newCameraPos.y + gc->minFloorPosY;
+    if (gc->gameFloors[gc->activeFloor]->posY < retireBelow) {
+      const int built = gc->activeFloor;
+      gc->FloorToTop();
+      const Floor& f = *gc->gameFloors[built];
+      FloorRecord r = Record(f, gc->curMaxFloors);
+      r.finish = gc->curMaxFloors == gc->maxGameFloors;
+      for (const Obstacle* o : gc->obstacles)
+        if (o->active && o->posY == f.posY) r.obstacle = Record(*o);
+      layout.floors.push_back(std::move(r));
+    }
+    for (Obstacle* o : gc->obstacles)
+      if (o->active && o->posY < retireBelow) o->Diactivate();
+  }
+
+  World::DestroyNow(root);
+  return layout;
+}
+
+}  // namespace zz

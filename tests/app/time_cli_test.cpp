@@ -1,0 +1,177 @@
+// `zigzag time` as a person or a script runs it: against a real NTP server (chronyd on a
+// loopback port) and against fake servers that answer badly.
+#include "app/run_binary.h"
+#include "engine/net/fake_ntp_server.h"
+#include "engine/net/ntp_client.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+extern char** environ;
+
+namespace zz::testing {
+namespace {
+using nlohmann::json;
+
+std::string FindChronyd() {
+  for (const char* path : {"/usr/sbin/chronyd", "/sbin/chronyd", "/usr/local/sbin/chronyd"})
+    if (access(path, X_OK) == 0) return path;
+  return {};
+}
+
+// chronyd serving its own clock (local stratum 10) on 127.0.0.1:port, stopped with the object.
+class Chronyd {
+ public:
+  Chronyd(const std::string& binary, const std::string& dir) : port_(ClosedUdpPort()) {
+    const std::string conf = dir + "/chrony.conf";
+    std::ofstream(conf) << "port " << port_ << "\nbindaddress 127.0.0.1\nallow 127.0.0.1\nlocal stratum 10\n"
+                        << "cmdport 0\npidfile " << dir << "/chronyd.pid\n";
+    std::vector<std::string> args = {binary, "-x", "-d", "-u", "root", "-f", conf};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    const std::string log = dir + "/chronyd.log";
+    posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    if (posix_spawn(&pid_, binary.c_str(), &actions, nullptr, argv.data(), environ) != 0) pid_ = 0;
+    posix_spawn_file_actions_destroy(&actions);
+    // Ready once it answers (bounded).
+    for (int i = 0; pid_ != 0 && i < 100; ++i) {
+      if (net::QueryNtp(entry(), 100).outcome == net::NtpOutcome::Answered) {
+        ready_ = true;
+        break;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+  }
+  ~Chronyd() {
+    if (pid_ != 0) {
+      kill(pid_, SIGTERM);
+      int status = 0;
+      waitpid(pid_, &status, 0);
+    }
+  }
+  bool ready() const { return ready_; }
+  std::string entry() const { return "127.0.0.1:" + std::to_string(port_); }
+
+ private:
+  uint16_t port_;
+  pid_t pid_ = 0;
+  bool ready_ = false;
+};
+
+TEST(TimeCliTest, Tutorial_TheTrustedClockFromARealNtpServer) {
+  const std::string chronyd = FindChronyd();
+  if (chronyd.empty()) GTEST_SKIP() << "chronyd is not installed (scripts/install-deps --test installs chrony)";
+  TempDir dir;
+  Chronyd server(chronyd, dir.path());
+  ASSERT_TRUE(server.ready()) << "chronyd did not answer on " << server.entry();
+
+  RunResult r = RunZigzag({"--data-dir", dir.path() + "/data", "time", "--hosts", server.entry(), "--json"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const json out = json::parse(r.out);
+  ASSERT_EQ(out["hosts"].size(), 1u);
+  EXPECT_EQ(out["hosts"][0]["host"], server.entry());
+  EXPECT_EQ(out["hosts"][0]["outcome"], "answered");
+  ASSERT_TRUE(out["serverTime"].is_number_integer()) << r.out;
+  // chronyd serves this machine's clock, so the two agree to within a second.
+  EXPECT_LE(std::llabs(out["delta"].get<long long>()), 1);
+  EXPECT_LE(std::llabs(out["currentTime"].get<long long>() - static_cast<long long>(std::time(nullptr))), 2);
+  EXPECT_EQ(out["delta"].get<long long>(), out["serverTime"].get<long long>() - out["deviceTime"].get<long long>());
+}
+
+TEST(TimeCliTest, BadServersFailInTurnAndTheNextHostAnswers) {
+  FakeNtpServer garbage(NtpBehaviour::Garbage), shortReply(NtpBehaviour::Short),
+      kiss(NtpBehaviour::KissOfDeath), zero(NtpBehaviour::ZeroTimestamp), silent(NtpBehaviour::Silent);
+  const int64_t now = std::time(nullptr);
+  FakeNtpServer good(NtpBehaviour::Good, now + 3600);
+  const std::string refusedEntry = "127.0.0.1:" + std::to_string(ClosedUdpPort());
+  TempDir dir;
+  RunResult r = RunZigzag({"--data-dir", dir.path(), "time", "--json", "--hosts",
+                           garbage.entry() + " " + shortReply.entry() + " " + kiss.entry() + " " + zero.entry() +
+                               " " + silent.entry() + " " + refusedEntry + " " + good.entry()});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const json out = json::parse(r.out);
+  struct Expected {
+    const char* outcome;
+    const char* detailHas;
+  };
+  const Expected expected[] = {{"bad reply", "mode 7"},         {"bad reply", "only 20 of 48"},
+                               {"bad reply", "kiss-o'-death"},  {"bad reply", "zero transmit"},
+                               {"timed out", "200 ms"},         {"refused", ""},
+                               {"answered", "stratum"}};
+  ASSERT_EQ(out["hosts"].size(), std::size(expected)) << r.out;
+  for (size_t i = 0; i < std::size(expected); ++i) {
+    EXPECT_EQ(out["hosts"][i]["outcome"], expected[i].outcome) << i;
+    EXPECT_NE(out["hosts"][i]["detail"].get<std::string>().find(expected[i].detailHas), std::string::npos) << i;
+  }
+  EXPECT_EQ(out["serverTime"].get<long long>(), now + 3600);
+  EXPECT_NEAR(out["delta"].get<double>(), 3600, 2);
+  EXPECT_EQ(good.requests(), 1);
+}
+
+TEST(TimeCliTest, TextOutputAndNoAnswerAtAll) {
+  FakeNtpServer silent(NtpBehaviour::Silent);
+  TempDir dir;
+  RunResult r = RunZigzag({"--data-dir", dir.path(), "time", "--hosts", silent.entry()});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_NE(r.out.find("host " + silent.entry() + ": timed out (no reply within 200 ms)"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("server time: none (no host answered)"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("delta: 0\n"), std::string::npos) << r.out;
+
+  RunResult j = RunZigzag({"--data-dir", dir.path(), "time", "--hosts", silent.entry(), "--json"});
+  const json out = json::parse(j.out);
+  EXPECT_TRUE(out["serverTime"].is_null());
+  EXPECT_EQ(out["delta"], 0);
+  // The device-time floor from the first run is in the store now and holds the second run.
+  EXPECT_GE(out["deviceTime"].get<long long>(), out["currentTime"].get<long long>() - 1);
+}
+
+TEST(TimeCliTest, AnEmptyHostListTrustsTheDeviceClockAtOnce) {
+  TempDir dir;
+  RunResult r = RunZigzag({"--data-dir", dir.path(), "time", "--hosts", "", "--json"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const json out = json::parse(r.out);
+  EXPECT_TRUE(out["hosts"].empty());
+  EXPECT_TRUE(out["serverTime"].is_null());
+}
+
+TEST(TimeCliTest, ABusyDataFolderIsRefused) {
+  FakeNtpServer silent(NtpBehaviour::Silent);
+  TempDir dir;
+  // Ten silent hosts keep the first run on the folder for two seconds.
+  std::string hosts;
+  for (int i = 0; i < 10; ++i) hosts += silent.entry() + " ";
+  std::atomic<bool> firstDone{false};
+  std::thread first([&] {
+    RunZigzag({"--data-dir", dir.path(), "time", "--hosts", hosts});
+    firstDone = true;
+  });
+  RunResult second;
+  while (!firstDone) {
+    second = RunZigzag({"--data-dir", dir.path(), "time", "--hosts", ""});
+    if (second.exitCode != 0) break;
+  }
+  first.join();
+  EXPECT_EQ(second.exitCode, 1);
+  EXPECT_NE(second.err.find("is in use"), std::string::npos) << second.err;
+}
+
+}  // namespace
+}  // namespace zz::testing

@@ -1,8 +1,21 @@
 #include "engine/render/gradient.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace zz {
+
+namespace {
+
+// Insertion sort: stable, so keys at the same time keep their given order, and free of the
+// heap buffer std::stable_sort takes.
+template <class Key>
+void SortByTime(Key* keys, int count) {
+  for (int i = 1; i < count; ++i)
+    for (int j = i; j > 0 && keys[j - 1].time > keys[j].time; --j) std::swap(keys[j - 1], keys[j]);
+}
+
+}  // namespace
 
 Gradient::Gradient() {
   colors_[0] = {Color::White(), 0};
@@ -37,11 +50,8 @@ void Gradient::SetKeys(std::span<const GradientColorKey> colorKeys, std::span<co
     alphas_[0] = {1, 0};
     alphaCount_ = 1;
   }
-  // Stable, so keys at the same time keep the order they were given in.
-  std::stable_sort(colors_.begin(), colors_.begin() + colorCount_,
-                   [](const GradientColorKey& a, const GradientColorKey& b) { return a.time < b.time; });
-  std::stable_sort(alphas_.begin(), alphas_.begin() + alphaCount_,
-                   [](const GradientAlphaKey& a, const GradientAlphaKey& b) { return a.time < b.time; });
+  SortByTime(colors_.data(), colorCount_);
+  SortByTime(alphas_.data(), alphaCount_);
 }
 
 namespace {

@@ -1,4 +1,5 @@
 // Gradients: colour and alpha keys blended over 0 ... 1.
+#include "engine/render/alloc_counter.h"
 #include "engine/render/gradient.h"
 
 #include <gtest/gtest.h>
@@ -65,6 +66,17 @@ TEST(GradientTest, EmptyAndOversizedKeyListsAreSafe) {
   g.SetKeys(many, {});
   EXPECT_EQ(g.colorKeyCount(), Gradient::kMaxKeys);
   ExpectColor(g.Evaluate(std::numeric_limits<float>::quiet_NaN()), Color(0, 0, 0, 1));
+}
+
+TEST(GradientTest, ChangingKeysAllocatesNothing) {
+  Gradient g;
+  const GradientColorKey colours[] = {{Color(0, 1, 0), 0.9f}, {Color(1, 0, 0), 0.1f}, {Color(0, 0, 1), 0.5f}};
+  const GradientAlphaKey alphas[] = {{0, 1}, {1, 0}};
+  test::CountAllocations allocations;
+  g.SetKeys(colours, alphas);
+  g.SetStartColor(Color(1, 1, 0, 1));
+  EXPECT_EQ(allocations.count(), 0u);
+  EXPECT_EQ(g.colorKey(0).time, 0.1f);
 }
 
 TEST(GradientTest, StartAndEndColoursRewriteTheEndKeys) {

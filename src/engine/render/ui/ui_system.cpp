@@ -6,7 +6,7 @@
 #include "engine/render/ui/canvas.h"
 #include "engine/render/ui/graphic.h"
 
-#include <algorithm>
+#include <utility>
 
 namespace zz {
 namespace {
@@ -51,8 +51,10 @@ void UISystem::CollectCanvases() {
   canvasCount_ = 0;
   for (Scene* s : {&World::ActiveScene(), &World::PersistentScene()})
     for (size_t i = 0; i < s->rootCount(); ++i) CollectFrom(s->root(i));
-  std::stable_sort(canvases_.begin(), canvases_.begin() + canvasCount_,
-                   [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  // Insertion sort: stable, and std::stable_sort would take a buffer from the heap.
+  for (int i = 1; i < canvasCount_; ++i)
+    for (int j = i; j > 0 && canvases_[j - 1]->sortingOrder > canvases_[j]->sortingOrder; --j)
+      std::swap(canvases_[j - 1], canvases_[j]);
   for (int i = 0; i < canvasCount_; ++i) canvases_[i]->RefreshIfNeeded();
 }
 

@@ -1,6 +1,7 @@
 #include "engine/physics/physics_world.h"
 
 #include "engine/core/node.h"
+#include "engine/core/time.h"
 #include "engine/physics/collider2d.h"
 #include "engine/physics/rigidbody2d.h"
 
@@ -61,6 +62,7 @@ void PhysicsWorld::OnReset() {
   held_.clear();
   pairs_.Clear();
   keeping_ = 0;
+  stepClock_ = 0;
   masks_.fill(0xFFFFFFFFu);
   velocityIterations = 8;
   positionIterations = 3;
@@ -211,7 +213,8 @@ bool PhysicsWorld::FixtureOverlaps(const b2Fixture& fixture, const b2Shape& shap
 
 void PhysicsWorld::FixedStep(float dt) {
   // 1. What code changed since the last step.
-  for (size_t i = 0; i < bodies_.size(); ++i) bodies_[i]->BeforeStep(dt);
+  stepClock_ += dt;
+  for (size_t i = 0; i < bodies_.size(); ++i) bodies_[i]->BeforeStep(stepClock_, dt);
   for (size_t i = 0; i < colliders_.size(); ++i) colliders_[i]->SyncWithNode();
   // Pairs for shapes made or moved since the last step, so this step already updates them.
   const_cast<b2ContactManager&>(world_->GetContactManager()).FindNewContacts();
@@ -228,6 +231,13 @@ void PhysicsWorld::FixedStep(float dt) {
   delivering_.swap(pending_);
   for (size_t i = 0; i < delivering_.size(); ++i) Deliver(delivering_[i]);
   delivering_.clear();
+}
+
+void PhysicsWorld::EndOfFrame() {
+  // The simulation trails game time by what the frame loop keeps for the next step.
+  const double now = Time::timeAsDouble();
+  stepClock_ = now - static_cast<double>(Engine::Get().interpolationAlpha()) * Time::fixedDeltaTime();
+  for (size_t i = 0; i < bodies_.size(); ++i) bodies_[i]->SampleNode(now);
 }
 
 }  // namespace zz

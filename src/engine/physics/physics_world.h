@@ -82,6 +82,7 @@ class PhysicsWorld final : public FrameSystem, public b2ContactListener, public 
 
   // --- FrameSystem ---
   void FixedStep(float dt) override;
+  void EndOfFrame() override;
   void OnReset() override;
 
   // --- Box2D callbacks ---
@@ -132,6 +133,8 @@ class PhysicsWorld final : public FrameSystem, public b2ContactListener, public 
   std::vector<Event> delivering_;
   std::vector<Held> held_;
   int keeping_ = 0;
+  // Game time in seconds that the simulation has reached.
+  double stepClock_ = 0;
 };
 
 }  // namespace zz

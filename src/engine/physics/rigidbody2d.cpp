@@ -2,11 +2,13 @@
 
 #include "engine/core/log.h"
 #include "engine/core/node.h"
+#include "engine/core/time.h"
 #include "engine/physics/collider2d.h"
 #include "engine/physics/physics_world.h"
 
 #include <box2d/box2d.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -70,7 +72,8 @@ void Rigidbody2D::CreateBody() {
   w.AddBody(*this);
   previous_ = current_ = pose;
   nodeVersion_ = node()->transformVersion();
-  hasTarget_ = sweeping_ = teleported_ = false;
+  teleported_ = false;
+  ResetSamples();
   w.AdoptColliders(*this);
   ApplyMass();
 }
@@ -124,6 +127,7 @@ void Rigidbody2D::SetBodyType(RigidbodyType2D type) {
   PhysicsWorld::KeepContacts keep;
   body_->SetType(ToBox2D(type));
   ApplyMass();
+  ResetSamples();
 }
 
 void Rigidbody2D::SetIsKinematic(bool kinematic) {
@@ -207,72 +211,90 @@ void Rigidbody2D::AddForce(Vec2 force, ForceMode2D mode) {
     body_->ApplyLinearImpulseToCenter(f, true);
 }
 
-void Rigidbody2D::MovePosition(Vec2 position) {
-  if (!Accept(Finite(position), "position not finite")) return;
-  if (!hasTarget_) target_ = current_;
-  target_.position = position;
-  hasTarget_ = true;
-}
-
-void Rigidbody2D::MoveRotation(float degrees) {
-  if (!Accept(std::isfinite(degrees), "rotation not finite")) return;
-  if (!hasTarget_) target_ = current_;
-  target_.rotation = degrees;
-  hasTarget_ = true;
-}
-
 Pose2D Rigidbody2D::InterpolatedPose(float alpha) const {
   const float t = mathf::Clamp01(alpha);
   return {previous_.position + (current_.position - previous_.position) * t,
           previous_.rotation + (current_.rotation - previous_.rotation) * t};
 }
 
-void Rigidbody2D::BeforeStep(float dt) {
-  if (!body_) return;
-  sweeping_ = teleported_ = false;
+void Rigidbody2D::ResetSamples() {
+  following_ = false;
+  samplePrevious_ = sampleCurrent_ = current_;
+  samplePreviousTime_ = sampleCurrentTime_ = Time::timeAsDouble();
+}
+
+void Rigidbody2D::SampleNode(double now) {
+  if (!body_ || bodyType_ != RigidbodyType2D::Kinematic) return;
   const uint32_t version = node()->transformVersion();
   if (version != nodeVersion_) {
     nodeVersion_ = version;
-    if (!hasTarget_) {  // an explicit MovePosition/MoveRotation wins over the node
-      target_ = NodePose();
-      hasTarget_ = true;
-    }
+    following_ = true;
   }
-  if (!hasTarget_) return;
-  hasTarget_ = false;
+  samplePrevious_ = sampleCurrent_;
+  samplePreviousTime_ = sampleCurrentTime_;
+  sampleCurrent_ = following_ ? NodePose() : current_;
+  sampleCurrentTime_ = now;
+}
 
-  const b2Vec2 at(target_.position.x, target_.position.y);
-  const float angle = target_.rotation * kDeg2Rad;
-  const b2Vec2 move = at - body_->GetPosition();
-  const float turn = angle - body_->GetAngle();
-  if (move.x == 0 && move.y == 0 && turn == 0) return;
-  if (bodyType_ == RigidbodyType2D::Kinematic && dt > 0 && move.Length() <= kMaxSweep &&
-      std::fabs(turn) <= 0.5f * b2_pi) {
-    // Travel there during the step, so whatever is in the way gets pushed.
-    sweeping_ = true;
-    sweepRestoreVelocity_ = velocity();
-    sweepRestoreAngular_ = body_->GetAngularVelocity();
+void Rigidbody2D::BeforeStep(double stepEnd, float dt) {
+  if (!body_) return;
+  teleported_ = false;
+  if (bodyType_ == RigidbodyType2D::Kinematic) {
+    if (!following_ || dt <= 0) return;
+    // Where the node was one frame before the end of this step, between the last two samples.
+    const double span = sampleCurrentTime_ - samplePreviousTime_;
+    const float u = span > 0 ? static_cast<float>(std::clamp((stepEnd - sampleCurrentTime_) / span, 0.0, 1.0)) : 1.0f;
+    const Pose2D target{samplePrevious_.position + (sampleCurrent_.position - samplePrevious_.position) * u,
+                        samplePrevious_.rotation + (sampleCurrent_.rotation - samplePrevious_.rotation) * u};
+    const b2Vec2 at(target.position.x, target.position.y);
+    const b2Vec2 move = at - body_->GetPosition();
+    const float turn = target.rotation * kDeg2Rad - body_->GetAngle();
+    const float jump = (sampleCurrent_.position - samplePrevious_.position).Length();
+    const float jumpTurn = std::fabs(sampleCurrent_.rotation - samplePrevious_.rotation);
+    if (span <= 0 || jump > kTeleportDistance || jumpTurn > 90.0f || move.Length() > kTeleportDistance ||
+        std::fabs(turn) > 0.5f * b2_pi) {
+      // No time to travel there, or too far: a teleport straight to the node.
+      samplePrevious_ = sampleCurrent_;
+      body_->SetTransform(b2Vec2(sampleCurrent_.position.x, sampleCurrent_.position.y),
+                          sampleCurrent_.rotation * kDeg2Rad);
+      body_->SetLinearVelocity(b2Vec2_zero);
+      body_->SetAngularVelocity(0);
+      previous_ = current_ = sampleCurrent_;
+      return;
+    }
     body_->SetLinearVelocity((1.0f / dt) * move);
     body_->SetAngularVelocity(turn / dt);
     return;
   }
-  body_->SetTransform(at, angle);
-  previous_ = current_ = target_;
+  const uint32_t version = node()->transformVersion();
+  if (version == nodeVersion_) return;
+  nodeVersion_ = version;
+  const Pose2D pose = NodePose();
+  body_->SetTransform(b2Vec2(pose.position.x, pose.position.y), pose.rotation * kDeg2Rad);
+  previous_ = current_ = pose;
   teleported_ = true;
 }
 
 void Rigidbody2D::AfterStep() {
   if (!body_) return;
-  if (sweeping_) {
-    body_->SetLinearVelocity(b2Vec2(sweepRestoreVelocity_.x, sweepRestoreVelocity_.y));
-    body_->SetAngularVelocity(sweepRestoreAngular_);
-  }
-  const b2Vec2 p = body_->GetPosition();
   previous_ = current_;
+  const b2Vec2 p = body_->GetPosition();
   current_ = {{p.x, p.y}, body_->GetAngle() * kRad2Deg};
+  if (following_) {
+    // The node is code's to move: nothing is written back. Once the node rests and the body
+    // has caught up, the body rests too.
+    if (samplePrevious_.position == sampleCurrent_.position && samplePrevious_.rotation == sampleCurrent_.rotation) {
+      following_ = false;
+      current_ = sampleCurrent_;
+      body_->SetTransform(b2Vec2(current_.position.x, current_.position.y), current_.rotation * kDeg2Rad);
+      body_->SetLinearVelocity(b2Vec2_zero);
+      body_->SetAngularVelocity(0);
+    }
+    return;
+  }
   const bool moved = current_.position != previous_.position || teleported_;
   const bool turned = current_.rotation != previous_.rotation || teleported_;
-  sweeping_ = teleported_ = false;
+  teleported_ = false;
   if (!moved && !turned) return;
 
   Node& n = *node();

@@ -6,11 +6,13 @@
 //   rb->SetVelocity({0, 0});
 //   rb->AddForce({50, 600}, ForceMode2D::Force);  // next step: velocity += F x fixedDeltaTime / mass
 //
-// Dynamic bodies fall, collide and write their pose back to the node after every step. Kinematic
-// bodies move only by their velocity or by code; code that moves the node of a kinematic body
-// makes the body travel there during the next step, so it pushes what is in its way (a jump of
-// more than kMaxSweep units, or one after the body was switched off, is a plain teleport).
-// Code that moves the node of a dynamic or static body teleports it, keeping its velocity.
+// Dynamic bodies fall, collide and write their pose back to the node after every step.
+// Kinematic bodies move by their own velocity, or follow their node when code moves it: the
+// body then runs along the path the node took, one frame behind it, with the node's velocity,
+// so what it meets is pushed as by a body moving that fast (its own velocity is replaced by
+// the node's meanwhile, and is zero once the node rests). A jump of more than
+// kTeleportDistance units is a plain teleport, which pushes nothing. Code that moves the node
+// of a dynamic or static body teleports it at the next step, keeping its velocity.
 //
 // The body is in the simulation while the component is enabled, its node active and
 // `simulated` is true; otherwise it and its colliders are out of it (velocities are kept).
@@ -48,8 +50,9 @@ class PhysicsWorld;
 
 class Rigidbody2D final : public Component {
  public:
-  // A node move of a kinematic body longer than this (world units) teleports instead of sweeping.
-  static constexpr float kMaxSweep = 1.0f;
+  // A node move of a kinematic body longer than this between two steps (world units) is a
+  // teleport, which pushes nothing.
+  static constexpr float kTeleportDistance = 1.0f;
 
   Rigidbody2D();
   ~Rigidbody2D() override;
@@ -92,11 +95,6 @@ class Rigidbody2D final : public Component {
   // Only dynamic bodies in the simulation respond.
   void AddForce(Vec2 force, ForceMode2D mode = ForceMode2D::Force);
 
-  // Moves the body to a world position (units) / rotation (degrees) during the next step, as a
-  // node move would: kinematic bodies sweep there, dynamic and static ones teleport.
-  void MovePosition(Vec2 position);
-  void MoveRotation(float degrees);
-
   // The body's pose after the last step (the node's pose when it is out of the simulation).
   Vec2 position() const { return current_.position; }
   float rotation() const { return current_.rotation; }
@@ -120,9 +118,12 @@ class Rigidbody2D final : public Component {
   void DestroyBody();
   void ApplyMass();
   void ApplyMaterialToColliders();
-  // Physics step phases, called by the world.
-  void BeforeStep(float dt);
+  // Physics phases, called by the world: before and after each step (stepEnd: the game time
+  // in seconds that the step reaches), and at the end of every frame.
+  void BeforeStep(double stepEnd, float dt);
   void AfterStep();
+  void SampleNode(double now);
+  void ResetSamples();
   Pose2D NodePose() const;
 
   b2Body* body_ = nullptr;
@@ -139,14 +140,14 @@ class Rigidbody2D final : public Component {
   Vec2 velocity_;
   float angularVelocity_ = 0;
 
-  // A pending move from code (node move or MovePosition/MoveRotation).
-  bool hasTarget_ = false;
-  Pose2D target_;
-  // Velocities to restore after a kinematic sweep.
-  bool sweeping_ = false;
+  // A kinematic body following its node: the node's poses at the ends of the last two frames
+  // and their game times in seconds.
+  bool following_ = false;
+  Pose2D samplePrevious_;
+  Pose2D sampleCurrent_;
+  double samplePreviousTime_ = 0;
+  double sampleCurrentTime_ = 0;
   bool teleported_ = false;
-  Vec2 sweepRestoreVelocity_;
-  float sweepRestoreAngular_ = 0;  // radians per second
 
   uint32_t nodeVersion_ = 0;  // node's transformVersion when body and node last agreed
   Pose2D previous_;

@@ -1,0 +1,262 @@
+// Bodies and colliders follow code that moves their nodes; shapes follow scale and rotation.
+#include "physics_test_util.h"
+
+#include <cmath>
+
+namespace zz::physics_test {
+namespace {
+
+using NodeSyncTest = PhysicsTest;
+
+// Moves its node by a fixed velocity every frame, the way obstacle code slides platforms.
+class Slider : public Component {
+ public:
+  Vec2 unitsPerSecond;
+  float degreesPerSecond = 0;
+  void Update() override {
+    Vec3 p = node()->position();
+    node()->SetPosition({p.x + unitsPerSecond.x * Time::deltaTime(), p.y + unitsPerSecond.y * Time::deltaTime(), 0});
+    node()->SetRotationZ(node()->rotationZ() + degreesPerSecond * Time::deltaTime());
+  }
+};
+
+TEST_F(NodeSyncTest, Tutorial_AKinematicPlatformMovedByCodePushesTheBall) {
+  // A kinematic platform whose code slides it right at 2 units per second.
+  Node* platform = MakeNode("Platform", {0, 0});
+  platform->AddComponent<Rigidbody2D>()->SetIsKinematic(true);
+  platform->AddComponent<BoxCollider2D>()->SetSize({1, 1});
+  platform->AddComponent<Slider>()->unitsPerSecond = {2, 0};
+  // A ball at rest in its way.
+  Node* ball = MakeBall("Ball", {1.5f, 0});
+  ball->GetComponent<CircleCollider2D>()->SetSharedMaterial(PhysicsMaterial2D{0, 0});
+
+  Engine::Get().RunFrames(120);  // 2 s: the platform travels 4 units
+
+  EXPECT_NEAR(platform->position().x, 4, 0.05f);
+  // The body runs one frame behind its node, at the node's speed.
+  auto* body = platform->GetComponent<Rigidbody2D>();
+  EXPECT_NEAR(body->position().x, platform->position().x, 2.0f / 60 + 1e-3f);
+  EXPECT_NEAR(body->velocity().x, 2, 1e-3f);
+  // The ball was pushed ahead of the platform's face, never through it.
+  EXPECT_GE(ball->position().x, body->position().x + 0.5f + 0.25f - 0.02f);
+  EXPECT_NEAR(ball->GetComponent<Rigidbody2D>()->velocity().x, 2, 0.1f);
+  EXPECT_EQ(Hears(ball).Count("enter", "Platform"), 1);
+}
+
+TEST_F(NodeSyncTest, MovingAndTurningKinematicBodiesSweepThroughTriggerAreas) {
+  struct Case {
+    const char* name;
+    float bladeTurn;  // degrees
+    Vec2 ball;
+    Vec2 velocity;
+    float spin;  // degrees per second
+  } cases[] = {{"Slide", 0, {2, 0}, {3, 0}, 0},
+               {"SlideUp", 90, {0, 2}, {0, 3}, 0},
+               {"Spin", 0, {1, 0}, {0, 0}, 180}};  // half a turn: the blade passes the ball once
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Engine::Get().Reset();
+    Physics2D::SetGravity({0, 0});
+    // A long kinematic blade that code moves through a ball's trigger area.
+    Node* blade = MakeNode("Blade", {0, 0});
+    blade->SetRotationZ(c.bladeTurn);
+    blade->AddComponent<Rigidbody2D>()->SetIsKinematic(true);
+    auto* shape = blade->AddComponent<CapsuleCollider2D>();
+    shape->SetSize({0.2f, 3});
+    shape->SetIsTrigger(true);
+    auto* slider = blade->AddComponent<Slider>();
+    slider->unitsPerSecond = c.velocity;
+    slider->degreesPerSecond = c.spin;
+    Node* ball = MakeBall("Ball", c.ball);
+    ball->GetComponent<CircleCollider2D>()->SetIsTrigger(true);
+    Engine::Get().RunFrames(60);
+    EXPECT_EQ(Hears(ball).Count("trigger-enter", "Blade"), 1);
+    EXPECT_EQ(Hears(ball).Count("trigger-exit", "Blade"), 1);
+    EXPECT_EQ(ball->GetComponent<Rigidbody2D>()->velocity(), Vec2(0, 0));  // triggers never push
+  }
+}
+
+TEST_F(NodeSyncTest, AKinematicBodyComesToRestWhereCodeLeavesItsNode) {
+  Node* platform = MakeNode("Platform", {0, 0});
+  auto* rb = platform->AddComponent<Rigidbody2D>();
+  rb->SetIsKinematic(true);
+  platform->AddComponent<BoxCollider2D>();
+  auto* slider = platform->AddComponent<Slider>();
+  slider->unitsPerSecond = {1, 0};
+  slider->degreesPerSecond = 30;
+  Engine::Get().RunFrames(30);
+  EXPECT_NEAR(rb->velocity().x, 1, 1e-3f);
+  EXPECT_NEAR(rb->angularVelocity(), 30, 1e-2f);
+  slider->SetEnabled(false);
+  Engine::Get().RunFrames(5);
+  EXPECT_EQ(rb->velocity(), Vec2(0, 0));
+  EXPECT_EQ(rb->angularVelocity(), 0);
+  EXPECT_FLOAT_EQ(rb->position().x, platform->position().x);
+  EXPECT_FLOAT_EQ(rb->rotation(), platform->rotationZ());
+  // Its own velocity moves it again, and it writes its pose back to the node.
+  rb->SetVelocity({0, -2});
+  Engine::Get().RunFrames(30);
+  EXPECT_NEAR(platform->position().y, -1, 0.05f);
+  EXPECT_FLOAT_EQ(rb->position().y, platform->position().y);
+}
+
+TEST_F(NodeSyncTest, AKinematicJumpFartherThanTheTeleportDistanceIsATeleport) {
+  for (float far : {1.5f, 4.0f, 12.0f}) {
+    SCOPED_TRACE(far);
+    Engine::Get().Reset();
+    Physics2D::SetGravity({0, 0});
+    Node* platform = MakeNode("Platform", {0, 0});
+    auto* rb = platform->AddComponent<Rigidbody2D>();
+    rb->SetIsKinematic(true);
+    platform->AddComponent<BoxCollider2D>()->SetSize({1, 1});
+    // A ball between the old place and the new one, out of reach of both.
+    Node* ball = MakeBall("Ball", {far / 2, 0});
+    ball->GetComponent<CircleCollider2D>()->SetRadius(0.05f);
+    Engine::Get().RunFrames(3);
+    platform->SetPosition({far, 0, 0});
+    Engine::Get().RunFrames(3);
+    EXPECT_FLOAT_EQ(rb->position().x, far);
+    EXPECT_EQ(rb->velocity(), Vec2(0, 0));
+    EXPECT_EQ(ball->position().x, far / 2);  // jumped over, not pushed
+    EXPECT_TRUE(Hears(ball).heard.empty());
+  }
+}
+
+TEST_F(NodeSyncTest, DynamicBodiesMovedByCodeKeepTheirVelocity) {
+  Node* ball = MakeBall("Ball", {0, 0});
+  auto* rb = ball->GetComponent<Rigidbody2D>();
+  rb->SetVelocity({1, 0});
+  Engine::Get().RunFrames(3);
+  ball->SetPosition({10, 5, 0});
+  Engine::Get().RunFrames(3);  // 0.05 s: 2 steps at 1 unit per second, maybe 3
+  EXPECT_NEAR(ball->position().y, 5, 1e-5f);
+  EXPECT_GT(ball->position().x, 10.01f);
+  EXPECT_LT(ball->position().x, 10.07f);
+  EXPECT_FLOAT_EQ(rb->velocity().x, 1);
+}
+
+struct FollowCase {
+  const char* name;
+  void (*move)(Node* collider, Node* parent);
+  Vec2 newCentre;
+};
+
+class StaticFollowsTest : public PhysicsTest, public ::testing::WithParamInterface<FollowCase> {};
+
+TEST_P(StaticFollowsTest, AMovedStaticColliderFollowsItsNode) {
+  const FollowCase& c = GetParam();
+  Node* parent = MakeNode("Parent", {0, 0});
+  Node* wall = MakeNode("Wall", {2, 0}, 3, parent);
+  wall->AddComponent<BoxCollider2D>()->SetSize({0.5f, 0.5f});
+  wall->AddComponent<Listener>();
+  // A ball resting where the wall will be.
+  Node* ball = MakeBall("Ball", c.newCentre);
+  ball->GetComponent<CircleCollider2D>()->SetRadius(0.1f);
+  Engine::Get().RunFrames(2);
+  ASSERT_TRUE(Hears(ball).heard.empty());
+
+  c.move(wall, parent);
+  Engine::Get().RunFrames(2);
+  EXPECT_EQ(Physics2D::OverlapPoint({2, 0}, 1u << 3), nullptr);
+  EXPECT_EQ(Physics2D::OverlapPoint(c.newCentre + Vec2{0.2f, 0}, 1u << 3), wall->GetComponent<BoxCollider2D>());
+  EXPECT_EQ(Hears(ball).Count("enter", "Wall"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moves, StaticFollowsTest,
+    ::testing::Values(FollowCase{"NodeMoved", [](Node* w, Node*) { w->SetPosition({-3, 1, 0}); }, {-3, 1}},
+                      FollowCase{"ParentMoved", [](Node*, Node* p) { p->SetPosition({0, 4, 0}); }, {2, 4}},
+                      FollowCase{"ParentTurned", [](Node*, Node* p) { p->SetRotationZ(90); }, {0, 2}},
+                      FollowCase{"Reparented", [](Node* w, Node*) {
+                                   Node* other = Node::Create("Other");
+                                   other->SetPosition({5, 5, 0});
+                                   w->SetParent(other, false);
+                                 }, {7, 5}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(NodeSyncTest, ChildCollidersMoveWithTheirBodyAndChangeBodiesWhenReparented) {
+  Node* body = MakeNode("Body", {0, 0});
+  auto* rb = body->AddComponent<Rigidbody2D>();
+  Node* arm = MakeNode("Arm", {1, 0}, 0, body);
+  auto* box = arm->AddComponent<BoxCollider2D>();
+  box->SetSize({0.5f, 0.5f});
+  // A second arm opposite, so the body turns about its node.
+  MakeNode("OtherArm", {-1, 0}, 0, body)->AddComponent<BoxCollider2D>()->SetSize({0.5f, 0.5f});
+  EXPECT_EQ(box->attachedRigidbody(), rb);
+  rb->SetAngularDrag(0);
+  rb->SetAngularVelocity(90);
+  Time::SetTimeScale(1.2f);  // one 0.02 s step a frame
+  Engine::Get().RunFrames(50);  // 1 s: a quarter turn
+  EXPECT_NEAR(arm->position().x, 0, 0.01f);
+  EXPECT_NEAR(arm->position().y, 1, 0.01f);
+  EXPECT_EQ(Physics2D::OverlapPoint({0, 1}), box);
+
+  // Out from under the body: a static collider of its own.
+  arm->SetParent(nullptr);
+  rb->SetAngularVelocity(0);
+  Engine::Get().RunFrames(1);
+  EXPECT_EQ(box->attachedRigidbody(), nullptr);
+  EXPECT_EQ(Physics2D::OverlapPoint({0, 1}), box);
+  // And a rigidbody added later takes it over.
+  auto* rb2 = arm->AddComponent<Rigidbody2D>();
+  EXPECT_EQ(box->attachedRigidbody(), rb2);
+  rb2->SetVelocity({0, -1});
+  Engine::Get().RunFrames(50);
+  EXPECT_NEAR(arm->position().y, 0, 0.01f);
+  // Its rigidbody destroyed, the collider is static again where it stands.
+  Node::Destroy(rb2);
+  Engine::Get().RunFrames(2);
+  EXPECT_EQ(box->attachedRigidbody(), nullptr);
+  EXPECT_EQ(Physics2D::OverlapPoint({0, 0}), box);
+}
+
+// A shape under a scale and a turn: points just inside and just outside of it.
+struct ShapeCase {
+  const char* name;
+  Collider2D* (*make)(Node*);
+  Vec3 scale;
+  float turn;
+  std::vector<Vec2> inside;
+  std::vector<Vec2> outside;
+};
+
+class ScaledShapeTest : public PhysicsTest, public ::testing::WithParamInterface<ShapeCase> {};
+
+TEST_P(ScaledShapeTest, SizesAreMultipliedByTheLossyScaleAndTurnWithTheNode) {
+  const ShapeCase& c = GetParam();
+  Node* parent = MakeNode("Parent", {0, 0});
+  parent->SetLocalScale({c.scale.x, 1, 1});
+  Node* n = MakeNode("Shape", {0, 0}, 0, parent);
+  n->SetLocalScale({1, c.scale.y, 1});
+  n->SetRotationZ(c.turn);
+  Collider2D* collider = c.make(n);
+  for (Vec2 p : c.inside) EXPECT_TRUE(collider->OverlapPoint(p)) << p.x << ", " << p.y;
+  for (Vec2 p : c.outside) EXPECT_FALSE(collider->OverlapPoint(p)) << p.x << ", " << p.y;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, ScaledShapeTest,
+    ::testing::Values(
+        ShapeCase{"Box", [](Node* n) -> Collider2D* { auto* b = n->AddComponent<BoxCollider2D>(); b->SetSize({1, 1}); return b; },
+                  {2, 0.5f, 1}, 0, {{0.97f, 0.2f}, {-0.97f, -0.2f}}, {{0.9f, 0.3f}, {1.05f, 0}}},
+        ShapeCase{"BoxTurnedAndOffset", [](Node* n) -> Collider2D* {
+                    auto* b = n->AddComponent<BoxCollider2D>(); b->SetSize({2, 0.2f}); b->SetOffset({1, 0}); return b; },
+                  {1, 1, 1}, 90, {{0, 1.9f}, {0, 0.1f}}, {{1, 0}, {0, -0.2f}, {0.15f, 1}}},
+        ShapeCase{"MirroredBox", [](Node* n) -> Collider2D* { auto* b = n->AddComponent<BoxCollider2D>(); b->SetSize({1, 1}); return b; },
+                  {-2, 1, 1}, 0, {{0.97f, 0}, {-0.97f, 0}}, {{1.05f, 0}}},
+        ShapeCase{"Circle", [](Node* n) -> Collider2D* { auto* c = n->AddComponent<CircleCollider2D>(); c->SetRadius(0.5f); return c; },
+                  {1, 3, 1}, 0, {{1.45f, 0}, {0, -1.45f}}, {{1.55f, 0}, {1.1f, 1.1f}}},
+        ShapeCase{"VerticalCapsule", [](Node* n) -> Collider2D* {
+                    auto* c = n->AddComponent<CapsuleCollider2D>(); c->SetSize({0.5f, 2}); return c; },
+                  {2, 1, 1}, 0, {{0, 0.98f}, {0.48f, 0.5f}, {0.3f, 0.85f}}, {{0.45f, 0.95f}, {0, 1.05f}, {0.55f, 0}}},
+        ShapeCase{"HorizontalCapsuleTurned", [](Node* n) -> Collider2D* {
+                    auto* c = n->AddComponent<CapsuleCollider2D>(); c->SetSize({4.2f, 0.64f});
+                    c->SetDirection(CapsuleDirection2D::Horizontal); return c; },
+                  {1, 1, 1}, 90, {{0, 2.08f}, {0.3f, 0}, {0, -2.08f}}, {{0.25f, 2.05f}, {0.35f, 0}, {0, 2.15f}}},
+        ShapeCase{"ShortCapsuleIsADisc", [](Node* n) -> Collider2D* {
+                    auto* c = n->AddComponent<CapsuleCollider2D>(); c->SetSize({1, 0.6f}); return c; },
+                  {1, 1, 1}, 0, {{0.49f, 0}, {0, 0.49f}}, {{0.4f, 0.4f}, {0, 0.55f}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace zz::physics_test

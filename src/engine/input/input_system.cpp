@@ -22,12 +22,17 @@ bool IsBackKey(SDL_Keycode key) { return key == SDLK_ESCAPE || key == SDLK_AC_BA
 
 InputSystem& InputSystem::Get() {
   static InputSystem* system = [] {
-    auto* s = new InputSystem();
+    auto* s = new InputSystem();  // lives as long as the engine, which is never destroyed
     Engine::Get().AddSystem(s, kOrder);
     return s;
   }();
   return *system;
 }
+
+namespace {
+// Registered before main, so a first use never adds a system while a frame walks the list.
+[[maybe_unused]] const bool kInstalledAtStartUp = (InputSystem::Get(), true);
+}  // namespace
 
 Vec2 InputSystem::pointerPosition() const {
   if (pointerSeen_) return pointer_;

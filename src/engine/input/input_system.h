@@ -2,7 +2,7 @@
 // phase of every frame. SDL's queue is drained when SDL's event subsystem is up; events
 // injected by headless runs and tests go through the very same handling afterwards.
 //
-//   InputSystem& input = InputSystem::Get();     // registered with the engine on first use
+//   InputSystem& input = InputSystem::Get();     // registered with the engine before main
 //   input.InjectPointerDown(540, 960);           // screen pixels, origin bottom-left
 //   Engine::Get().RunFrames(1);                  // Input::GetTouch(0).phase == Began
 //   input.InjectPointerUp(540, 960);
@@ -30,7 +30,7 @@ class InputSystem : public FrameSystem {
   static constexpr int kOrder = -100;
   static constexpr int kQueueCapacity = 256;
 
-  // The one input system, registered with the engine on first use.
+  // The one input system, registered with the engine before main.
   static InputSystem& Get();
 
   // Sees every event before it is handled; returning true consumes it. Set up once.

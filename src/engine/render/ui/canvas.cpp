@@ -3,6 +3,7 @@
 #include "engine/core/node.h"
 #include "engine/input/screen.h"
 #include "engine/render/ui/rect_transform.h"
+#include "engine/render/ui/ui_system.h"
 
 #include <algorithm>
 #include <cmath>
@@ -37,6 +38,7 @@ Vec2 Canvas::size() const {
 RectTransform* Canvas::rectTransform() const { return RectTransform::Of(node()); }
 
 void Canvas::Awake() {
+  UISystem::Get();  // pointers reach every canvas
   if (!rectTransform()) node()->AddComponent<RectTransform>();
   Refresh();
 }

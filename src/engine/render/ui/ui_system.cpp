@@ -31,12 +31,18 @@ Button* HandlerOf(Graphic* g) {
 
 UISystem& UISystem::Get() {
   static UISystem* system = [] {
-    auto* s = new UISystem();
+    auto* s = new UISystem();  // lives as long as the engine, which is never destroyed
     Engine::Get().AddSystem(s, kOrder);
     return s;
   }();
   return *system;
 }
+
+namespace {
+// Registered before main (every program with a canvas links this file), so a first use never
+// adds a system while a frame walks the list.
+[[maybe_unused]] const bool kInstalledAtStartUp = (UISystem::Get(), true);
+}  // namespace
 
 void UISystem::CollectFrom(Node* n) {
   if (!n->activeInHierarchy()) return;

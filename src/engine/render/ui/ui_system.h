@@ -5,7 +5,7 @@
 // button above it swallows the press. While held, the button learns when the pointer leaves and
 // comes back; the release sends up, and click when the pointer is still over it.
 //
-//   UISystem::Get();                 // registered with the engine on first use
+//   UISystem::Get();                 // registered with the engine before main
 //   InputSystem::Get().InjectPointerDown(x, y);
 //   Engine::Get().RunFrames(1);      // the button under (x, y) got OnPointerDown
 #pragma once

@@ -100,7 +100,13 @@ DataManager* DataManager::Init() {
   return _instance.get();
 }
 
-void DataManager::SetServices(DataManagerServices* services) { g_services = services; }
+void DataManager::SetServices(DataManagerServices* services) {
+  // The live DataManager follows the swap, so it never listens to services that are gone.
+  DataManager* dm = _instance.get();
+  if (dm) dm->UnsubscribeVideoEvents();
+  g_services = services;
+  if (dm) dm->SubscribeVideoEvents();
+}
 
 DataManagerServices& DataManager::services() { return g_services ? *g_services : g_noServices; }
 
@@ -112,14 +118,26 @@ void DataManager::Initialize() {
   subscribedToTime_ = true;
   if (TimeManager* tm = TimeManager::Instance()) tm->Initialize();
 
-  // A rewarded video silences the music while it plays; the stored switch is left alone.
+  SubscribeVideoEvents();
+}
+
+// A rewarded video silences the music while it plays; the stored switch is left alone.
+void DataManager::SubscribeVideoEvents() {
   DataManagerServices& s = services();
   displayedEvent_ = &s.RewardedVideoDisplayed();
   hiddenEvent_ = &s.RewardedVideoHidden();
-  displayedToken_ = displayedEvent_->Add([] { OnMusicMuteChanged.Invoke(true); });
+  displayedToken_ = displayedEvent_->Add([self = Ref<DataManager>(this)] {
+    if (self) OnMusicMuteChanged.Invoke(true);
+  });
   hiddenToken_ = hiddenEvent_->Add([self = Ref<DataManager>(this)] {
     if (DataManager* dm = self.get()) OnMusicMuteChanged.Invoke(dm->musicMute);
   });
+}
+
+void DataManager::UnsubscribeVideoEvents() {
+  if (displayedEvent_) displayedEvent_->Remove(displayedToken_);
+  if (hiddenEvent_) hiddenEvent_->Remove(hiddenToken_);
+  displayedEvent_ = hiddenEvent_ = nullptr;
 }
 
 void DataManager::RunFirstRunCheck() {
@@ -133,11 +151,7 @@ void DataManager::RunFirstRunCheck() {
 void DataManager::OnDestroy() {
   if (subscribedToTime_) TimeManager::OnTimeManagerUpdated.Remove(timeToken_);
   subscribedToTime_ = false;
-  // The services may have been swapped or uninstalled since: only remove from live ones.
-  DataManagerServices& s = services();
-  if (displayedEvent_ == &s.RewardedVideoDisplayed()) displayedEvent_->Remove(displayedToken_);
-  if (hiddenEvent_ == &s.RewardedVideoHidden()) hiddenEvent_->Remove(hiddenToken_);
-  displayedEvent_ = hiddenEvent_ = nullptr;
+  UnsubscribeVideoEvents();
 }
 
 void DataManager::OnTimeManagerReady(TimeManager* timeManager) {

@@ -137,7 +137,8 @@ class DataManager : public Component {
   // first-run defaults. A DataManager found in a scene is taken as it is.
   static DataManager* Init();
 
-  // Installs the platform services (not owned; null: none). Install before Init().
+  // Installs the platform services (not owned; null: none). Install them before Init(), and
+  // uninstall them (null) before they go: the live DataManager moves its subscriptions along.
   static void SetServices(DataManagerServices* services);
   static DataManagerServices& services();
 
@@ -239,6 +240,8 @@ class DataManager : public Component {
  private:
   void Initialize();
   void RunFirstRunCheck();
+  void SubscribeVideoEvents();
+  void UnsubscribeVideoEvents();
 
   static inline Ref<DataManager> _instance;
   static inline std::mutex _lock;

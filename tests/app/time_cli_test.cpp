@@ -3,6 +3,7 @@
 #include "app/run_binary.h"
 #include "engine/net/fake_ntp_server.h"
 #include "engine/net/ntp_client.h"
+#include "engine/storage/dir_lock.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -12,7 +13,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
@@ -153,24 +153,13 @@ TEST(TimeCliTest, AnEmptyHostListTrustsTheDeviceClockAtOnce) {
 }
 
 TEST(TimeCliTest, ABusyDataFolderIsRefused) {
-  FakeNtpServer silent(NtpBehaviour::Silent);
   TempDir dir;
-  // Ten silent hosts keep the first run on the folder for two seconds.
-  std::string hosts;
-  for (int i = 0; i < 10; ++i) hosts += silent.entry() + " ";
-  std::atomic<bool> firstDone{false};
-  std::thread first([&] {
-    RunZigzag({"--data-dir", dir.path(), "time", "--hosts", hosts});
-    firstDone = true;
-  });
-  RunResult second;
-  while (!firstDone) {
-    second = RunZigzag({"--data-dir", dir.path(), "time", "--hosts", ""});
-    if (second.exitCode != 0) break;
-  }
-  first.join();
-  EXPECT_EQ(second.exitCode, 1);
-  EXPECT_NE(second.err.find("is in use"), std::string::npos) << second.err;
+  DirLock held = DirLock::TryAcquire(dir.path());  // as a running game holds it
+  ASSERT_TRUE(held.held());
+  RunResult r = RunZigzag({"--data-dir", dir.path(), "time", "--hosts", ""});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(r.err.find("is in use by process " + std::to_string(getpid())), std::string::npos) << r.err;
+  EXPECT_TRUE(r.out.empty());
 }
 
 }  // namespace

@@ -200,7 +200,7 @@ TEST_F(SPrefsTest, SameTextSameStoredStringInWholeBlocks) {
     std::optional<crypto::Bytes> bytes = crypto::Base64Decode(first);
     ASSERT_TRUE(bytes) << first;
     EXPECT_EQ(bytes->size() % 8, 0u);
-    EXPECT_GT(bytes->size(), 2 * 0u);
+    EXPECT_GE(bytes->size(), 8u);
   }
 }
 

@@ -9,7 +9,7 @@
 //   store.Save();
 //
 // A store file that cannot be opened, is not a database or fails its integrity check is renamed
-// aside (prefs.sqlite3.corrupt-YYYYMMDD-HHMMSS) and a fresh one is started; one log line says so.
+// aside (prefs.sqlite3.corrupt-YYYYMMDD-HHMMSS, UTC) and a fresh one is started; one log line says so.
 // When not even a fresh file can be made (a read-only folder), the store lives in memory only and
 // says so. Before any Open, Current() is such a memory-only store.
 //

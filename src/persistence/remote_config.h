@@ -5,7 +5,8 @@
 // it is good. No frame waits for the network. A bad document, a failed fetch or a value of the
 // wrong type leaves the cache or the defaults, with one log line.
 //
-//   RemoteConfig::Start(dataDir);                        // once, at start-up (main thread)
+//   PreferenceStore::Open(dataDir);
+//   RemoteConfig::Start(dataDir);                        // once, at start-up, before any setting is read
 //   int plays = RemoteConfig::GetInt("PlaysToGold", 3);  // RSettings wraps these reads
 //
 // Main thread only, except for the fetch's own worker.

@@ -14,6 +14,9 @@
 // Each exchange runs on a worker thread, so no frame waits for a name lookup or a silent host;
 // the hosts are still tried in order, one attempt per frame, and everything observable (the
 // readiness event, the stores) happens on the main thread.
+//
+// Tests that start the service set the remote value "UseServerTime" to 0, or "NtpServersA" to a
+// loopback server of their own (RemoteConfig::Set), so the built-in public list is never asked.
 #pragma once
 
 #include "build_settings.h"

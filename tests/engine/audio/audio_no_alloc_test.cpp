@@ -1,0 +1,64 @@
+// Playing sounds during a frame of play reaches no allocator: every voice and buffer is made
+// when its source and clip are, and the loopback mix renders into a block made at open.
+#include "engine/audio/audio_source.h"
+#include "engine/audio/audio_test_support.h"
+#include "engine/core/engine.h"
+#include "engine/core/node.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+namespace zz {
+namespace testing_audio {
+extern std::atomic<size_t> allocations;
+}
+namespace {
+
+using testing_audio::BackendName;
+
+class AudioNoAllocTest : public ::testing::TestWithParam<AudioBackend> {
+ protected:
+  void SetUp() override {
+    Engine::Get().Reset();
+    ASSERT_TRUE(testing_audio::OpenBackend(GetParam()));
+  }
+  void TearDown() override {
+    Engine::Get().Reset();
+    AudioDevice::Get().Close();
+  }
+};
+
+TEST_P(AudioNoAllocTest, Tutorial_ASecondOfBusyPlayAllocatesNothing) {
+  auto sound = testing_audio::Tone(0.2);
+  auto music = testing_audio::Tone(5.0, 220);
+  AudioSource* effects = Node::Create("Effects")->AddComponent<AudioSource>();
+  AudioSource* track = Node::Create("Music")->AddComponent<AudioSource>();
+  track->SetClip(music.get());
+  track->SetLoop(true);
+  Engine::Get().RunFrames(5);  // the engine's own first-frame bookkeeping
+
+  const size_t before = testing_audio::allocations.load();
+  track->Play();
+  for (int frame = 0; frame < 60; ++frame) {
+    effects->SetPitch(1.0f + 0.01f * static_cast<float>(frame % 7));
+    effects->PlayOneShot(sound.get(), 0.8f);  // more than its voices: some are taken over
+    track->SetVolume(static_cast<float>(frame) / 60.0f);
+    if (frame == 20) track->Pause();
+    if (frame == 30) track->Play();
+    if (frame == 40) track->SetTime(1.5f);
+    if (frame == 45) effects->Pause();
+    if (frame == 50) effects->UnPause();
+    (void)track->time();
+    (void)effects->isPlaying();
+    Engine::Get().RunFrames(1);
+  }
+  track->Stop();
+  EXPECT_EQ(testing_audio::allocations.load() - before, 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, AudioNoAllocTest, ::testing::Values(AudioBackend::Null, AudioBackend::Loopback),
+                         [](const auto& info) { return BackendName(info.param); });
+
+}  // namespace
+}  // namespace zz

@@ -46,7 +46,8 @@ bool Collider2D::Placed::SameAs(const Placed& o) const {
 }
 
 Pose2D Collider2D::SafePose(const Node& node) {
-  const Vec3 p = node.position();
+  // A root's world pose is its local one: no need for its world matrix.
+  const Vec3 p = node.parent() ? node.position() : node.localPosition();
   return {{Finite(p.x), Finite(p.y)}, Finite(node.rotationZ())};
 }
 
@@ -187,6 +188,8 @@ void Collider2D::CreateFixture(b2Body& body, const Node& frame) {
   def.density = isTrigger_ ? 0.0f : 1.0f;  // trigger areas add no mass
   def.userData.pointer = reinterpret_cast<uintptr_t>(this);
   placed_ = p;
+  const Vec3 scale = node()->lossyScale();
+  placedScale_ = {std::fabs(scale.x), std::fabs(scale.y)};
   layer_ = node()->layer();
   fixture_ = body.CreateFixture(&def);
 }
@@ -217,6 +220,13 @@ void Collider2D::SyncWithNode() {
   if (version == nodeVersion_) return;
   nodeVersion_ = version;
   PhysicsWorld& w = PhysicsWorld::Get();
+  if (fixture_ && rigidbody_ && rigidbody_->node() == &n) {
+    // On its body's own node: the rigidbody follows the node and the shape only changes with
+    // the scale; moving the node elsewhere in the tree cannot take the shape off this body.
+    const Vec3 scale = n.lossyScale();
+    if (std::fabs(scale.x) != placedScale_.x || std::fabs(scale.y) != placedScale_.y) w.Rebuild(*this);
+    return;
+  }
   if (PhysicsWorld::FindRigidbody(&n) != rigidbody_) {  // moved under another rigidbody
     w.Detach(*this);
     w.Attach(*this);
@@ -228,6 +238,8 @@ void Collider2D::SyncWithNode() {
     const b2Vec2 at(pose.position.x, pose.position.y);
     const float angle = pose.rotation * kDeg2Rad;
     if (ownBody_->GetPosition() != at || ownBody_->GetAngle() != angle) ownBody_->SetTransform(at, angle);
+    const Vec3 scale = n.lossyScale();
+    if (std::fabs(scale.x) == placedScale_.x && std::fabs(scale.y) == placedScale_.y) return;
   }
   const Node& frame = ownBody_ ? n : *rigidbody_->node();
   if (!Place(frame).SameAs(placed_)) w.Rebuild(*this);

@@ -104,6 +104,7 @@ class Collider2D : public Component {
     bool SameAs(const Placed& o) const;
   };
   Placed placed_;
+  Vec2 placedScale_;  // |lossyScale| the shape was placed with
 
   // The shape placed in the frame of `frame` (its rigidbody's node, or its own node).
   Placed Place(const Node& frame) const;

@@ -298,7 +298,12 @@ void Rigidbody2D::AfterStep() {
   if (!moved && !turned) return;
 
   Node& n = *node();
-  if (moved) n.SetPosition({current_.position.x, current_.position.y, n.position().z});
+  if (moved) {
+    if (n.parent())
+      n.SetPosition({current_.position.x, current_.position.y, n.position().z});
+    else
+      n.SetLocalPosition({current_.position.x, current_.position.y, n.localPosition().z});
+  }
   if (turned) n.SetRotationZ(current_.rotation);
   // The node now agrees with the body; so do the nodes of the colliders that moved with it.
   nodeVersion_ = n.transformVersion();

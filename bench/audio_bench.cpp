@@ -1,4 +1,5 @@
 // Start-up cost of the synthesised sounds and music, and the cost of playing a clip in a frame.
+#include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_device.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
@@ -8,6 +9,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
 namespace {
 
 void BM_SynthesiseEverything(benchmark::State& state) {
@@ -15,6 +20,22 @@ void BM_SynthesiseEverything(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(zz::SoundBank::Synthesise(threads));
 }
 BENCHMARK(BM_SynthesiseEverything)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// What start-up pays: the synthesis on the bank's threads and the 19 clips made from it (with
+// an OpenAL device open, each clip's buffer is filled too).
+void BM_StartUpSoundBank(benchmark::State& state) {
+  const bool device = state.range(0) != 0;
+  setenv("ALSOFT_DRIVERS", "null", 1);
+  if (device) zz::AudioDevice::Get().OpenLoopback(44100);
+  for (auto _ : state) {
+    auto pcm = zz::SoundBank::Synthesise(4);
+    std::vector<std::unique_ptr<zz::AudioClip>> clips;
+    for (auto& p : pcm) clips.push_back(std::make_unique<zz::AudioClip>("clip", 1, 44100, std::move(p)));
+    benchmark::DoNotOptimize(clips.data());
+  }
+  zz::AudioDevice::Get().Close();
+}
+BENCHMARK(BM_StartUpSoundBank)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_MenuTheme(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(zz::sound::MenuTheme());

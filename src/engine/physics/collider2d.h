@@ -7,7 +7,8 @@
 // at least one of the two belongs to a dynamic body. Each pair of colliders that begins or ends
 // touching is reported once, after the physics step, to the enabled components of both nodes
 // (and of their rigidbodies' nodes when those differ): OnCollisionEnter2D/Exit2D for solid
-// pairs, OnTriggerEnter2D/Exit2D for trigger pairs.
+// pairs, OnTriggerEnter2D/Exit2D for trigger pairs. A pair one of whose colliders is destroyed
+// before the delivery is not reported (there is nothing left to name).
 //
 // Sizes and offsets are in the node's local units: they are multiplied by the node's lossyScale
 // (x, y), and the shape turns with the node's rotationZ. Switching a collider off (component

@@ -1,11 +1,13 @@
 // PhysicsWorld: the engine's side of Box2D, behind Rigidbody2D, the colliders and Physics2D.
 // It owns the b2World, keeps the lists of bodies and colliders in the simulation, and is the
 // frame system whose FixedStep(dt)
-//   1. takes in what code changed since the last step (moved nodes, new layers),
+//   1. takes in what code changed since the last step (moved nodes, new layers and shapes),
 //   2. steps Box2D by dt,
 //   3. writes the bodies' poses back to their nodes,
-//   4. delivers the contact events of the step (and those of colliders switched off since).
-// It installs itself on first use and starts afresh on Engine::Reset. Not for gameplay code.
+//   4. delivers the contact events of the step (and those of colliders switched off since);
+// and whose EndOfFrame notes where code left the nodes of kinematic bodies, which follow them
+// during the next frame's steps. It installs itself on first use and starts afresh on
+// Engine::Reset. Not for gameplay code.
 #pragma once
 
 #include "engine/core/engine.h"

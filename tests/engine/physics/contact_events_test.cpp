@@ -1,6 +1,8 @@
 // Contact events: who meets whom, how often, with what, and when it is told.
 #include "physics_test_util.h"
 
+#include <ostream>
+
 #include <cmath>
 
 namespace zz::physics_test {
@@ -40,6 +42,7 @@ struct KindCase {
   float areaRadius;  // larger than the disc: the area reaches into the solid wall
   bool areaOnChild;
 };
+void PrintTo(const KindCase& c, std::ostream* os) { *os << c.name; }
 
 class KindsMeetTheirOwnKindTest : public PhysicsTest, public ::testing::WithParamInterface<KindCase> {};
 

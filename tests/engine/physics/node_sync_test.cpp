@@ -1,6 +1,8 @@
 // Bodies and colliders follow code that moves their nodes; shapes follow scale and rotation.
 #include "physics_test_util.h"
 
+#include <ostream>
+
 #include <cmath>
 
 namespace zz::physics_test {
@@ -140,6 +142,7 @@ struct FollowCase {
   void (*move)(Node* collider, Node* parent);
   Vec2 newCentre;
 };
+void PrintTo(const FollowCase& c, std::ostream* os) { *os << c.name; }
 
 class StaticFollowsTest : public PhysicsTest, public ::testing::WithParamInterface<FollowCase> {};
 
@@ -219,6 +222,7 @@ struct ShapeCase {
   std::vector<Vec2> inside;
   std::vector<Vec2> outside;
 };
+void PrintTo(const ShapeCase& c, std::ostream* os) { *os << c.name; }
 
 class ScaledShapeTest : public PhysicsTest, public ::testing::WithParamInterface<ShapeCase> {};
 

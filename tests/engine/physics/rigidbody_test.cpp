@@ -1,6 +1,8 @@
 // Rigidbody2D: a node under the simulation, its forces, velocities, type and poses.
 #include "physics_test_util.h"
 
+#include <ostream>
+
 #include "engine/core/log.h"
 
 #include <cmath>
@@ -37,6 +39,7 @@ struct ForceCase {
   float mass;
   Vec2 force;
 };
+void PrintTo(const ForceCase& c, std::ostream* os) { *os << c.name; }
 
 class ForceModeTest : public PhysicsTest, public ::testing::WithParamInterface<ForceCase> {};
 

@@ -1,6 +1,8 @@
 // Colliders switched off and on, layers and the layer matrix, shape changes that keep contacts.
 #include "physics_test_util.h"
 
+#include <ostream>
+
 #include "engine/core/log.h"
 
 namespace zz::physics_test {
@@ -29,6 +31,7 @@ struct PairCase {
   std::vector<std::pair<int, int>> ignored;
   bool meet;
 };
+void PrintTo(const PairCase& c, std::ostream* os) { *os << c.name; }
 
 class LayerPairTest : public PhysicsTest, public ::testing::WithParamInterface<PairCase> {};
 
@@ -111,6 +114,7 @@ struct SwitchCase {
   void (*off)(Node* ball);
   void (*on)(Node* ball);
 };
+void PrintTo(const SwitchCase& c, std::ostream* os) { *os << c.name; }
 
 class SwitchOffOnTest : public PhysicsTest, public ::testing::WithParamInterface<SwitchCase> {};
 

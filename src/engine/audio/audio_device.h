@@ -64,8 +64,8 @@ class AudioDevice : public FrameSystem {
   // Frames rendered since the loopback device opened.
   int64_t renderedFrames() const { return renderedFrames_; }
 
-  // Frame loop: the null backend advances its sources and the loopback device renders, both by
-  // the frame's real time, before the frame's logic runs.
+  // Frame loop, before the frame's logic runs: voices without an OpenAL source (all of them on
+  // the null backend) advance by the frame's real time, and the loopback device mixes as much.
   void PollInput() override;
 
   static constexpr int kLoopbackBlockFrames = 1024;

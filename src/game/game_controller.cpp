@@ -3,6 +3,8 @@
 #include "game/game_params.h"
 #include "persistence/random_helper.h"
 
+#include <cstdint>
+
 namespace zz {
 
 Ref<GameController> GameController::instance;
@@ -14,7 +16,8 @@ void GameController::Awake() {
 bool GameController::BuildLevel(int curLevel) {
   if (!gameSettings || gameSettings->hardSettings.empty()) return false;
   // Every draw of level building comes from this seed, so a level repeats on every attempt.
-  RandomHelper::InitState(curLevel + 1);
+  // (Wrapping, so the last level number a store can hold still seeds without overflow.)
+  RandomHelper::InitState(static_cast<int>(static_cast<uint32_t>(curLevel) + 1u));
   if (curLevel == 0) maxFloors = kFirstLevelFloors;
   ApplyLevelRow(curLevel);
   CreateObjects();

@@ -20,11 +20,11 @@ namespace {
 
 using T = FloorSideType;
 using testing::LevelRig;
-using testing::RowSpec;
+using testing::TestRow;
 using testing::SeedWhere;
 
-RowSpec Platforms(int height = 30, int hardLevel = 1) {
-  RowSpec r;
+TestRow Platforms(int height = 30, int hardLevel = 1) {
+  TestRow r;
   r.toLevel = 1000;
   r.hardLevel = hardLevel;
   r.levelHeight = height;
@@ -66,13 +66,13 @@ TEST_F(ColumnTest, Tutorial_TheRingClimbsOneFloorAtATime) {
 TEST_F(ColumnTest, PoolsAndRingBySizeAndKind) {
   struct Case {
     const char* what;
-    RowSpec row;
+    TestRow row;
     int level;  // 0-based
     int floors;
     int coins;
     float floorOffset;
   };
-  RowSpec coin = Platforms(12);
+  TestRow coin = Platforms(12);
   coin.coinLevel = true;
   const Case cases[] = {
       {"the first level", Platforms(30), 0, 25, 5, (30 + 11) * 2.74f},
@@ -109,7 +109,7 @@ TEST_F(ColumnTest, TheRowSetsTheWeightsAndTheirShift) {
       {1, 1, 1, false, 1, 0.5f}, {1, 1, 1, true, 0, 0},  // a coin level has no weights
   };
   for (const Case& k : cases) {
-    RowSpec r = Platforms(20, 4);
+    TestRow r = Platforms(20, 4);
     r.cannon = k.c;
     r.laser = k.l;
     r.platform = k.p;
@@ -210,7 +210,7 @@ TEST_F(ColumnTest, NarrowFloorsGetNoSpikesAndNoObstacle) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    RowSpec row = Platforms();
+    TestRow row = Platforms();
     row.spikeSide = true;
     row.switcherSide = true;
     LevelRig rig({row});
@@ -241,7 +241,7 @@ TEST_F(ColumnTest, NarrowFloorsGetNoSpikesAndNoObstacle) {
 TEST_F(ColumnTest, SpikesAndSwitchersComeOnTheirCounters) {
   for (int hardLevel = 1; hardLevel <= 5; ++hardLevel) {
     SCOPED_TRACE("difficulty " + std::to_string(hardLevel));
-    RowSpec row = Platforms(30, hardLevel);
+    TestRow row = Platforms(30, hardLevel);
     row.spikeSide = true;
     row.switcherSide = true;
     LevelRig rig({row});
@@ -278,7 +278,7 @@ TEST_F(ColumnTest, SpikesNeedTheRowFlagAndTheSceneSwitch) {
     bool spikes;
   };
   for (const Case& c : {Case{true, true, true}, Case{false, true, false}, Case{true, false, false}}) {
-    RowSpec row = Platforms();
+    TestRow row = Platforms();
     row.spikeSide = c.spikeSide;
     LevelRig rig({row});
     ASSERT_TRUE(rig.gc->BuildLevel(3));
@@ -323,7 +323,7 @@ TEST_F(ColumnTest, AFarReachingWallHoldsTheOtherSidesSpikeBack) {
 }
 
 TEST_F(ColumnTest, TheLastFloorsAndTheFinish) {
-  RowSpec row = Platforms(20);
+  TestRow row = Platforms(20);
   row.spikeSide = true;
   row.switcherSide = true;
   LevelRig rig({row});
@@ -379,7 +379,7 @@ TEST_F(ColumnTest, TheFinishLineFitsTheFloor) {
 }
 
 TEST_F(ColumnTest, ACoinLevelIsAFlatSnakeOfCoins) {
-  RowSpec row = Platforms(14);
+  TestRow row = Platforms(14);
   row.coinLevel = true;
   LevelRig rig({row});
   ASSERT_TRUE(rig.gc->BuildLevel(3));

@@ -22,11 +22,11 @@ namespace {
 
 using T = FloorSideType;
 using testing::LevelRig;
-using testing::RowSpec;
+using testing::TestRow;
 using testing::SeedWhere;
 
-RowSpec Mix(float c, float l, float p, int hardLevel = 1) {
-  RowSpec r;
+TestRow Mix(float c, float l, float p, int hardLevel = 1) {
+  TestRow r;
   r.toLevel = 1000;
   r.hardLevel = hardLevel;
   r.levelHeight = 40;
@@ -40,9 +40,9 @@ RowSpec Mix(float c, float l, float p, int hardLevel = 1) {
 class ObstacleChoiceTest : public testing::EngineTest {
  protected:
   // A rig whose floor to build has the given walls, the countdown run out.
-  void Rig(const RowSpec& row, T left = T::Wall_0, T right = T::Wall_0,
+  void Rig(const TestRow& row, T left = T::Wall_0, T right = T::Wall_0,
            std::array<bool, 2> spikes = {false, false}) {
-    rig = std::make_unique<LevelRig>(std::vector<RowSpec>{row});
+    rig = std::make_unique<LevelRig>(std::vector<TestRow>{row});
     ASSERT_TRUE(rig->gc->BuildLevel(3));
     gc = rig->gc;
     Floor& f = F();
@@ -137,7 +137,7 @@ TEST_F(ObstacleChoiceTest, ANegativeWeightCannotBeDrawn) {
 TEST_F(ObstacleChoiceTest, TheWallsCanRefuse) {
   struct Case {
     const char* what;
-    RowSpec row;
+    TestRow row;
     T left, right;
     std::array<bool, 2> spikes;
     ObstacleType placed;  // Coin: refused, the floor got a coin instead
@@ -295,7 +295,7 @@ TEST_F(ObstacleChoiceTest, PlatformSizesAndKinds) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    RowSpec row = Mix(0, 0, 1, c.hardLevel);
+    TestRow row = Mix(0, 0, 1, c.hardLevel);
     row.staticPercent = c.staticPercent;
     row.movePercent = c.movePercent;
     row.spikePercent = c.spikePercent;

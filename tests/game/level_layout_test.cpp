@@ -21,7 +21,7 @@ namespace {
 using Kind = EngineGenerator::DrawKind;
 using T = FloorSideType;
 using testing::LevelRig;
-using testing::RowSpec;
+using testing::TestRow;
 using testing::SeedWhere;
 
 struct Draw {
@@ -69,7 +69,7 @@ TEST_F(LayoutTest, Tutorial_ReadALevelsColumn) {
 }
 
 TEST_F(LayoutTest, ACoinLevelDrawsInTheOrderOfTheRules) {
-  RowSpec row;
+  TestRow row;
   row.toLevel = 100;
   row.levelHeight = 4;
   row.coinLevel = true;
@@ -96,7 +96,7 @@ TEST_F(LayoutTest, ACoinLevelDrawsInTheOrderOfTheRules) {
 }
 
 TEST_F(LayoutTest, AFloorDrawsInTheOrderOfTheRules) {
-  RowSpec row;
+  TestRow row;
   row.toLevel = 100;
   row.levelHeight = 40;
   row.platform = 1;
@@ -200,7 +200,7 @@ TEST_F(LayoutTest, EachKindDrawsInTheOrderOfTheRules) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    RowSpec row;
+    TestRow row;
     row.toLevel = 100;
     row.platform = 1;
     row.staticPercent = c.staticPercent;

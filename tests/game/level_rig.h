@@ -20,7 +20,7 @@
 namespace zz::testing {
 
 // One row of a levels text, by field.
-struct RowSpec {
+struct TestRow {
   std::string name = "row";
   int toLevel = 1;
   int hardLevel = 1;
@@ -48,18 +48,18 @@ struct RowSpec {
   }
 };
 
-inline std::string LevelsText(const std::vector<RowSpec>& rows, int repeatFromIndex = 0) {
+inline std::string LevelsText(const std::vector<TestRow>& rows, int repeatFromIndex = 0) {
   std::string t = "name;toLevel;hardLevel;levelHeight;cannon;laser;platform;static;move;rotate;"
                   "moveRotate;vertical;horizontal;spikePercent;switchPercent;spikeSide;"
                   "switcherSide;coinLevel;coinsToSuperball;repeatFromIndex=" +
                   std::to_string(repeatFromIndex);
-  for (const RowSpec& r : rows) t += "\n" + r.Cells();
+  for (const TestRow& r : rows) t += "\n" + r.Cells();
   return t;
 }
 
 class LevelRig {
  public:
-  explicit LevelRig(const std::vector<RowSpec>& rows, int repeatFromIndex = 0) {
+  explicit LevelRig(const std::vector<TestRow>& rows, int repeatFromIndex = 0) {
     settings.levelAsset = LevelsText(rows, repeatFromIndex);
     const auto err = settings.ApplyLevels();
     EXPECT_FALSE(err.has_value()) << (err ? err->ToString() : "");

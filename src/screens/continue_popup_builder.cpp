@@ -1,0 +1,98 @@
+// The continue popup's node tree: a dimmed screen, a panel that pops open, the countdown ring
+// and the buttons stacked by a vertical layout group. Canvas units on the 1080 x 1920 reference.
+#include "engine/core/node.h"
+#include "engine/render/ui/image.h"
+#include "engine/render/ui/rect_transform.h"
+#include "engine/render/ui/text.h"
+#include "engine/render/ui/vertical_layout_group.h"
+#include "presentation/art/art_names.h"
+#include "screens/continue_controller.h"
+#include "screens/widgets/pop_up_helper.h"
+#include "screens/widgets/ui_build.h"
+#include "screens/widgets/ui_button.h"
+#include "screens/widgets/ui_button_manager.h"
+
+namespace zz {
+namespace {
+
+constexpr Color kDim{0, 0, 0, 0.72f};
+constexpr Color kPanel{0.13f, 0.15f, 0.27f, 1};
+constexpr Color kRingTrack{1, 1, 1, 0.18f};
+constexpr Color kVideoButton{0.31f, 0.78f, 0.47f, 1};
+constexpr Color kCoinButton{1.0f, 0.78f, 0.22f, 1};
+constexpr Color kDark{0.10f, 0.11f, 0.20f, 1};
+constexpr Vec2 kButtonSize{640, 160};
+
+// A button whose picture and label squash together.
+UIButton* LabeledButton(std::string name, Node* parent, Vec2 size, std::string_view sprite, Color color,
+                        std::string_view label, int fontSize, Color labelColor, Text** labelOut = nullptr) {
+  UIButton* b = ui::MakeButton(std::move(name), parent, ui::kTop, {}, size, sprite, color);
+  Text* text = ui::MakeText("Label", b->node(), ui::kStretch, {}, {}, label, fontSize, labelColor);
+  b->objectsToScale.push_back(text->node());
+  if (labelOut) *labelOut = text;
+  return b;
+}
+
+}  // namespace
+
+ContinueController* BuildContinuePopup(Node* canvas) {
+  RectTransform* rootRt = ui::Rect("ContinuePopup", canvas, ui::kStretch, {}, {});
+  Node* root = rootRt->node();
+  root->SetActive(false);  // set up when the first death shows it
+  if (!UIButtonManager::instance) root->AddComponent<UIButtonManager>();
+  ContinueController* cc = root->AddComponent<ContinueController>();
+
+  Image* dim = ui::MakeImage("Dim", root, ui::kStretch, {}, {}, "", kDim);
+  dim->preserveAspect = false;
+  dim->raycastTarget = true;  // the play field under the offer takes no press
+
+  Node* panel = ui::Rect("Panel", root, ui::kCenter, {0, 60}, {900, 1280})->node();
+  panel->AddComponent<PopUpHelper>()->withSound = true;
+  Image* back = ui::MakeImage("Back", panel, ui::kStretch, {}, {}, art::kUiPanel, kPanel);
+  back->type = ImageType::Sliced;
+  back->preserveAspect = false;
+  back->raycastTarget = true;
+  ui::MakeText("Title", panel, ui::kTop, {0, -130}, {800, 120}, "CONTINUE?", 96);
+
+  Node* ring = ui::Rect("Ring", panel, ui::kTop, {0, -420}, {320, 320})->node();
+  ui::MakeImage("Track", ring, ui::kStretch, {}, {}, art::kIconCountdownRing, kRingTrack);
+  Image* closer = ui::MakeImage("Closer", ring, ui::kStretch, {}, {}, art::kIconCountdownRing);
+  closer->type = ImageType::Filled;
+  closer->fillMethod = FillMethod::Radial360;
+  closer->fillOrigin = 2;  // drains from the top
+  closer->fillClockwise = false;
+  ui::MakeImage("Ball", ring, ui::kCenter, {}, {150, 150}, art::BallPictureName(0));
+  cc->closerImage = closer;
+
+  RectTransform* buttonsRt = ui::Rect("Buttons", panel, ui::kTop, {0, -850}, {700, 560});
+  VerticalLayoutGroup* vlg = buttonsRt->node()->AddComponent<VerticalLayoutGroup>();
+  vlg->spacing = 36;
+  vlg->childAlignment = TextAnchor::UpperCenter;
+  cc->vlg = vlg;
+
+  UIButton* watch = LabeledButton("Watch", buttonsRt->node(), kButtonSize, art::kUiPanel, kVideoButton,
+                                  "FREE REVIVE", 64, Color::White());
+  watch->onClick.Add([cc] { cc->WatchAD(); });
+  cc->watchBtnGO = watch->node();
+
+  Text* cost = nullptr;
+  UIButton* coins = LabeledButton("Coins", buttonsRt->node(), kButtonSize, art::kUiPanel, kCoinButton, "50",
+                                  72, kDark, &cost);
+  coins->soundType = UIButtonManager::ButtonSoundType::BtnBuy;
+  RectTransform* costRt = RectTransform::Of(cost->node());
+  costRt->SetSizeDelta({-140, 0});
+  costRt->SetAnchoredPosition({-50, 0});
+  cost->alignment = TextAnchor::MiddleRight;
+  ui::MakeImage("Icon", coins->node(), ui::kCenter, {150, 0}, {96, 96}, art::kIconCoin);
+  coins->onClick.Add([cc] { cc->Buy(); });
+  cc->coinsGO = coins->node();
+  cc->continueCostText = cost;
+
+  UIButton* decline = LabeledButton("NoThanks", buttonsRt->node(), {640, 110}, "", Color::Clear(),
+                                    "NO, THANKS", 56, Color(1, 1, 1, 0.75f));
+  decline->onClick.Add([cc] { cc->ClosePressed(); });
+  cc->noTnxGO = decline->node();
+  return cc;
+}
+
+}  // namespace zz

@@ -1,9 +1,18 @@
 // Cannon: sits at one wall of a floor, charges for a second and shoots a bullet straight across
 // to the opposite wall face. Its body is drawn with the two-colour material ("_WhiteColor" for
 // the light parts, "_BlackColor" for the dark), which the charge tweens.
+//
+//   c->SetupPlatform(0.05f, 2.5f, floorY, -6.5f);   // 0.05 s per unit of flight, 2.5 s delay
+//   c->PutObstacle(sideL, sideR, true);             // shootDelay grows by one flight
+//   c->Upd(Time::deltaTime());                      // every frame while active: charges, fires
+//
+// The shot: 1 s of charge (the dark parts turn to the spike colour), the recoil flash and a
+// dust puff, then the bullet flies linearly to pointX; on arrival it hides, puffs dust at the
+// wall and plays the contact sound. Everything runs on scaled time.
 #pragma once
 
 #include "engine/core/math.h"
+#include "engine/core/routine.h"
 #include "engine/render/material.h"
 #include "game/obstacles/obstacle.h"
 
@@ -16,6 +25,12 @@ class TrailRenderer;
 
 class Cannon : public Obstacle {
  public:
+  // Seconds the charge lasts before the shot, and the recoil flash after it.
+  static constexpr float kChargeSeconds = 1.0f;
+  static constexpr float kRecoilSeconds = 0.5f;
+  // shootTime right after a shot starts, so the next charge comes shootDelay + 1 s later.
+  static constexpr float kShotShootTime = -1.0f;
+
   // Seconds of bullet flight per world unit.
   float shootSpeed = 1;
   // Value of shootTime (seconds) at which the next charge starts.
@@ -42,11 +57,29 @@ class Cannon : public Obstacle {
   void SetupPlatform(float speed, float delay, float pY, float pX);
   // Faces the far wall; the first charge starts on the next update when shootDelay <= 5 s.
   void PutObstacle(int sideL, int sideR, bool randomPos) override;
+  // shootTime += delta (seconds); starts the shot once it reaches shootDelay.
+  void Upd(float delta) override;
+  // Also stops a charge under way, so a retired cannon never fires.
   void Diactivate() override;
+  // Hides the bullet; the cannon stays active.
   void DiactivateRevive() override;
 
+  // A shot (charge or flight) is under way.
+  bool shooting() const;
+  // The bullet is shown and flying.
+  bool bulletFlying() const;
+
+ protected:
+  // The theme's colours on the bullet's pulse, trail and glow.
+  void Start() override;
+
  private:
+  Routine ShootSequence();
+  void StopShootSequence();
+  void BulletArrived();
   void RetireBullet();
+
+  RoutineHandle shootRoutine_;
 };
 
 }  // namespace zz

@@ -4,6 +4,14 @@
 //   game_controller.cpp            registration, the level row and its counters
 //   game_controller_build.cpp      the ring of floors and the building of each new floor
 //   game_controller_obstacles.cpp  the choice and placement of each floor's obstacle or coin
+//   game_controller_play.cpp       the level set-up, the frame step, touches, the camera, focus
+//   game_controller_outcome.cpp    coins, the super ball, wall contacts, the loss, the win, the
+//                                  revive and the way back to the start screen
+//
+// Playing an attempt (the game scene's builder wires all of this; see screens/game_scene.h):
+//   gc->player = ball; gc->gameLava = lava; gc->cameraTR = rig; gc->gui = &hud; ...
+//   the engine then calls Awake (seed), Start (set-up), Update (frame step) and LateUpdate
+//   (camera, lava); the ball reports contacts through PickCoin, PlayerGameOver, PlayerWin ...
 //
 // Building a level's column without the rest of the scene (tools, tests):
 //   GameController* gc = node->AddComponent<GameController>();
@@ -17,6 +25,7 @@
 #include "engine/core/math.h"
 #include "engine/core/node.h"
 #include "engine/core/object.h"
+#include "game/game_controller_ports.h"
 #include "game/game_settings.h"
 #include "game/obstacles/obstacle_type.h"
 
@@ -30,12 +39,9 @@ class AudioManager;
 class BallSettings;
 class Camera;
 class Coin;
-class ContinueController;
 class DataManager;
 class Floor;
 class FXPool;
-class GameUIController;
-class GlobalSplash;
 class LavaScript;
 class Material;
 class Obstacle;
@@ -70,17 +76,17 @@ class GameController : public Component {
 
   // --- fields, in the order of the game's design ---
   AudioManager* am = nullptr;
-  GlobalSplash* gs = nullptr;
+  SceneCover* gs = nullptr;  // the scene cover (the game scene links it)
   DataManager* dm = nullptr;
   GameState gameState = GameState::Wait;
-  GameUIController* gui = nullptr;
+  GameHud* gui = nullptr;    // the HUD (the game scene links it)
   Material* BgMat = nullptr;
   TutorController* tutorController = nullptr;
   Node* firstTapGO = nullptr;
   BallSettings* balls = nullptr;
   GameSettings* gameSettings = nullptr;
   LavaScript* gameLava = nullptr;
-  ContinueController* cc = nullptr;
+  ContinueOffer* cc = nullptr;  // the continue popup (the game scene links it)
   PlayerController* player = nullptr;
   Node* cameraTR = nullptr;
   Camera* camera = nullptr;
@@ -145,6 +151,65 @@ class GameController : public Component {
   ParticleEmitter* superBallUp = nullptr;
   bool firstTap = false;
 
+  // Told of every floor built and of the obstacle placed on it (replays digest the column).
+  FloorWatcher* floorWatcher = nullptr;
+
+  // Seconds of the delay between the first tap's jump and play (touches count from then).
+  static constexpr float kPlayStateDelay = 0.1f;
+  // The camera rig covers this share of its way to the target per second (clamped to 1).
+  static constexpr float kCameraFollowRate = 5;
+  // cameraH by the camera's aspect (width / height).
+  static constexpr float kTallAspect = 0.5f;
+  static constexpr float kTallCameraH = 15.3f;
+  static constexpr float kCameraH = 12.5f;
+  // Colour of the "+1" / "+2" over a picked coin.
+  static constexpr Color kCoinTextColor{255 / 255.0f, 235 / 255.0f, 4 / 255.0f, 1};
+  static constexpr const char* kSuperBallText = "HYPER BALL!";
+
+  // --- play (game_controller_play.cpp) ---
+  // The level set-up of the scene's first frame (Start calls it): the first level's ring and
+  // tutorial, music and cover, camera, the background flash, Variables, the charge.
+  void LevelSetUp();
+  // The row, pools, counters, lava, ball picture and the first stack; ends in Wait.
+  void Variables();
+  // superBallOffset := 0, superBallTap := 1 / coinsToSuperball of the row.
+  void ResetSuperBall();
+  // The frame step (Update calls it): delta, background flash, touches, recycling, obstacle
+  // updates, the switch signal.
+  void FrameStep();
+  // A touch that began this frame makes the ball jump while playing.
+  void CheckTouches();
+  // After every frame's updates (LateUpdate calls it): the camera, then the lava while playing.
+  void AfterFrameStep();
+  // The camera follows the ball up; a ball that falls 2 x cameraH below the target is lost.
+  void CorrectCamera();
+  // The HUD's first-tap button: the jump, then play 0.1 s later.
+  void FirstTap();
+  // Focus lost (not in GameOver): Wait, first-tap button shown, ball frozen, time restored.
+  void PauseOnFocusLoss();
+
+  // --- outcome (game_controller_outcome.cpp) ---
+  // `coin`: the node of the touched coin; nothing for a node outside the pool.
+  void PickCoin(Node* coin);
+  void MagnetCoin(Node* coin);
+  void TurnOnSuperBall();
+  void TurnOffSuperBall();
+  // `touchPos`: world units.
+  void TouchWall(Vec3 touchPos);
+  void PutDustFX(float x, float y);
+  void PlayerGameOver();
+  void PlayerWin();
+  // The continue popup's events.
+  void ContinueClosed();
+  void Revive(bool forCoins);
+  // Six sideways tweens of the camera's own node.
+  void ShakeCameraGameOver();
+
+  // The attempt has asked for the start scene (ToStartRoutine's last step).
+  bool leftToStart() const { return leftToStart_; }
+  // The floor nearest maxCameraPosY, as Revive picks it (first wins a tie); -1 without floors.
+  int NearestFloorToBest() const;
+
   // --- level set-up (game_controller.cpp) ---
   // The level-building part of the set-up for the 0-based level number, in the game's order:
   // seeds the engine generator with curLevel + 1, gives the first level its larger ring, reads
@@ -169,13 +234,32 @@ class GameController : public Component {
 
  protected:
   void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void Start() override;
+  void Update() override;
+  void LateUpdate() override;
+  void OnApplicationFocus(bool hasFocus) override;
 
  private:
+  Routine PlayStateDelay();
+  Routine PlayerGameOverRoutine(Vec3 pos);
+  Routine SelfJump();
+  Routine ToStartRoutine(float t);
+  void SubscribeOffer();
+  void UnsubscribeOffer();
+  void WatchFloor(const Floor& f);
+
   void PlaceFinish(const Floor& f, float freeWidth);
   void ShiftWeights(int kind);
   void RedrawObstacleDelay();
   void ClearWalls(Floor& f);
   float& LiveWeight(int kind);
+
+  ContinueOffer* subscribedOffer_ = nullptr;
+  Event<bool>::Token reviveToken_ = 0;
+  Event<>::Token closedToken_ = 0;
+  bool leftToStart_ = false;
 };
 
 }  // namespace zz

@@ -1,4 +1,5 @@
 // zigzag: the game, and the subcommands that serve players, developers and tests.
+#include "app/cmd_play.h"
 #include "app/command_registry.h"
 
 #include <SDL.h>
@@ -62,9 +63,6 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  if (root.get_subcommands().empty()) {
-    std::cerr << "zigzag: the game window is not built yet; see `zigzag --help` for what runs.\n";
-    return 1;
-  }
+  if (root.get_subcommands().empty()) return RunPlay(ctx, PlayOptionsOfRun());
   return ctx.exitCode;
 }

@@ -1,0 +1,89 @@
+#include "app/game_app.h"
+
+#include "engine/core/application.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "game/game_controller.h"
+
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <fstream>
+#include <iostream>
+#include <thread>
+#include <utility>
+
+namespace zz::app {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+bool IsGameScene(const Scene* scene) { return scene && scene->name() == Startup::kGameScene; }
+
+}  // namespace
+
+GameApp::GameApp(PlayOptions options, std::string dataDir) : startup_(std::move(options), std::move(dataDir)) {}
+
+GameApp::~GameApp() = default;
+
+int GameApp::Run() {
+  std::string error;
+  if (!startup_.Run(error)) {
+    std::cerr << error << "\n";
+    return 1;
+  }
+  Loop();
+  return 0;
+}
+
+void GameApp::Loop() {
+  Engine& engine = Engine::Get();
+  Clock::time_point last = Clock::now();
+  double delta = Engine::kHeadlessFrame;  // the first frame has no frame before it
+  while (!engine.quitRequested()) {
+    const Scene* drawn = SceneManager::GetActiveScene();
+    engine.Frame(delta);
+    AfterFrame(drawn);
+    std::this_thread::sleep_for(pacer_.Delay(Clock::now(), Application::targetFrameRate()));
+    const Clock::time_point now = Clock::now();
+    delta = std::chrono::duration<double>(now - last).count();
+    last = now;
+  }
+}
+
+void GameApp::AfterFrame(const Scene* drawn) {
+  if (!firstFrameDrawn_ && IsGameScene(drawn)) {
+    firstFrameDrawn_ = true;
+    startup_.timings().Mark("first frame");
+    if (!startup_.options().timingsPath.empty()) WriteTimings(Clock::now());
+  }
+  // An attempt is its game controller's life: it ends when the game scene is replaced, by the
+  // start scene or by the next attempt.
+  if (inAttempt_ && !attempt_) {
+    inAttempt_ = false;
+    ++attempts_;
+    const int exitAfter = startup_.options().exitAfter;
+    if (exitAfter > 0 && attempts_ >= exitAfter) Engine::Get().RequestQuit();
+  }
+  if (!inAttempt_ && GameController::instance) {
+    attempt_ = GameController::instance.get();
+    inAttempt_ = true;
+  }
+}
+
+void GameApp::WriteTimings(std::chrono::steady_clock::time_point firstFrame) const {
+  nlohmann::json phases = nlohmann::json::array();
+  for (const auto& mark : startup_.timings().marks()) phases.push_back({{"phase", mark.phase}, {"ms", mark.msSinceStart}});
+  const nlohmann::json report = {
+      {"phases", phases},
+      {"firstFrameMs", StartupTimings::MsSinceStart(firstFrame)},
+      // The same clock in every process (CLOCK_MONOTONIC), so a launcher can add the exec.
+      {"firstFrameSteadyNs", std::chrono::duration_cast<std::chrono::nanoseconds>(firstFrame.time_since_epoch()).count()},
+  };
+  std::ofstream out(startup_.options().timingsPath, std::ios::trunc);
+  out << report.dump() << "\n";
+  if (!out) Log::Warning("zigzag: cannot write the start-up report " + startup_.options().timingsPath);
+}
+
+}  // namespace zz::app

@@ -1,0 +1,57 @@
+// GameApp: one run of the game in its window: the start-up, then the window loop until the
+// player closes the window (or --exit-after attempts are over), then a clean quit that saves the
+// progress.
+//
+//   GameApp app(options, DataDir(ctx));
+//   return app.Run();          // the process's exit code; start-up faults are printed
+//
+// The loop: Engine::Frame with the real time since the last frame (the engine cuts it at
+// 0.333 s), then a wait that holds the target frame rate when vsync gives more. An attempt is
+// counted when the game scene is left; with --autoplay the built-in player decides before each
+// frame and taps through the input system, exactly as a person's taps arrive.
+#pragma once
+
+#include "app/cmd_play.h"
+#include "app/frame_pacer.h"
+#include "app/startup.h"
+#include "engine/core/object.h"
+
+#include <chrono>
+
+#include <string>
+
+namespace zz {
+class GameController;
+class Scene;
+}
+
+namespace zz::app {
+
+class GameApp {
+ public:
+  GameApp(PlayOptions options, std::string dataDir);
+  ~GameApp();
+  GameApp(const GameApp&) = delete;
+  GameApp& operator=(const GameApp&) = delete;
+
+  // Start-up and loop; 0 after a normal quit, 1 when the game could not start.
+  int Run();
+
+  // Attempts over so far (the game scene left, won or lost).
+  int attempts() const { return attempts_; }
+
+ private:
+  void Loop();
+  void AfterFrame(const Scene* drawn);
+  void WriteTimings(std::chrono::steady_clock::time_point firstFrame) const;
+
+  Startup startup_;
+  FramePacer pacer_;
+  int attempts_ = 0;
+  bool firstFrameDrawn_ = false;
+  // The controller of the attempt being played; it reads as none once its scene is gone.
+  Ref<GameController> attempt_;
+  bool inAttempt_ = false;
+};
+
+}  // namespace zz::app

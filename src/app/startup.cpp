@@ -1,0 +1,168 @@
+#include "app/startup.h"
+
+#include "engine/audio/audio_device.h"
+#include "engine/core/application.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/node.h"
+#include "engine/core/scene.h"
+#include "engine/input/input.h"
+#include "engine/input/input_system.h"
+#include "engine/input/screen.h"
+#include "engine/render/image_library.h"
+#include "engine/storage/preference_store.h"
+#include "persistence/data_manager.h"
+#include "persistence/remote_config.h"
+#include "persistence/rsettings.h"
+#include "presentation/audio/audio_manager.h"
+#include "presentation/ball_settings.h"
+#include "presentation/color_manager.h"
+#include "screens/global_splash.h"
+#include "services/local_services.h"
+
+#include <SDL.h>
+
+#include <utility>
+
+namespace zz::app {
+namespace {
+
+// Taken while the program's statics are set up, before main: the nearest we get to the exec.
+const std::chrono::steady_clock::time_point kProcessStart = std::chrono::steady_clock::now();
+
+// The game's frames per second; vsync alone may give more on fast screens.
+constexpr int kTargetFrameRate = 60;
+
+}  // namespace
+
+std::chrono::steady_clock::time_point StartupTimings::ProcessStart() { return kProcessStart; }
+
+double StartupTimings::MsSinceStart(std::chrono::steady_clock::time_point t) {
+  return std::chrono::duration<double, std::milli>(t - kProcessStart).count();
+}
+
+void StartupTimings::Mark(std::string_view phase) {
+  marks_.push_back({std::string(phase), MsSinceStart(std::chrono::steady_clock::now())});
+}
+
+Startup::Startup(PlayOptions options, std::string dataDir)
+    : options_(std::move(options)), dataDir_(std::move(dataDir)) {}
+
+Startup::~Startup() { Shutdown(); }
+
+bool Startup::Run(std::string& error) {
+  // The folder first: a second copy of the game stops here, before it opens a window.
+  lock_ = DataDirLock::Acquire(dataDir_, error);
+  if (!lock_) return false;
+  if (lock_->store().outcome == PreferenceStore::OpenOutcome::MemoryOnly)
+    Log::Error("zigzag: the progress store " + lock_->store().path + " cannot be used (" + lock_->store().error +
+               "); this run's progress will not be kept");
+  timings_.Mark("store");
+
+  std::optional<LevelsError> levelsError;
+  gameSettings_ = GameSettings::Shipped(levelsError);
+  if (levelsError) {
+    error = "zigzag: the built-in level table is broken: " + levelsError->ToString();
+    return false;
+  }
+  timings_.Mark("levels");
+
+  RemoteConfig::Start(dataDir_);
+  services_ = std::make_unique<LocalServices>(dataDir_);
+  timings_.Mark("settings and services");
+
+  if (!StartVideo(error) || !OpenWindow(error)) return false;
+  WireInput();
+  timings_.Mark("window");
+
+  AudioDevice::Get().OpenDefault();
+  audioOpened_ = true;
+  AudioManagerTemplate();
+  timings_.Mark("sound");
+
+  SetUpProgress();
+  timings_.Mark("progress");
+  return true;
+}
+
+bool Startup::StartVideo(std::string& error) {
+  SDL_SetHint(SDL_HINT_APP_NAME, "Zigzag");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
+    error = std::string("zigzag: cannot start the display (") + SDL_GetError() +
+            "); the game needs a desktop session. `zigzag sim` plays without a window.";
+    return false;
+  }
+  sdlStarted_ = true;
+  return true;
+}
+
+bool Startup::OpenWindow(std::string& error) {
+  WindowOptions wo;
+  wo.tall = options_.tall;
+  wo.fullscreen = options_.fullscreen;
+  wo.vsync = true;
+  wo.settingsPath = dataDir_ + "/window.json";
+  std::string why;
+  if (!window_.Open(wo, why)) {
+    error = "zigzag: " + why;
+    return false;
+  }
+  Screen::SetSize(window_.logicalWidth(), window_.logicalHeight());
+  return true;
+}
+
+void Startup::WireInput() {
+  InputSystem& input = InputSystem::Get();
+  Window* window = &window_;
+  input.eventFilter = [window](const SDL_Event& e) { return window->HandleEvent(e); };
+  input.windowToScreen = [window](float x, float y) {
+    const SDL_FPoint p = window->WindowToLogical(static_cast<int>(x), static_cast<int>(y));
+    return Vec2{p.x, p.y};
+  };
+  // One touch at a time, and the game's own pace.
+  Input::SetMultiTouchEnabled(false);
+  Application::SetTargetFrameRate(kTargetFrameRate);
+}
+
+void Startup::SetUpProgress() {
+  EnsureGlobalSplash();
+  DataManager* dm = DataManager::Init();
+
+  // Every ball gets a stored state; ball 0 and every subscription ball are always owned.
+  const std::vector<BallTableRow>& table = BallSettings::BuiltInTable();
+  for (int i = 0; i < static_cast<int>(table.size()); ++i) dm->SetBallState(i, dm->GetBallState(i));
+  dm->SetBallState(0, 1);
+  const std::string types = RSettings::GetString(RSettings::BallsTypes);
+  // Only balls of the table: a longer remote list names balls this build does not have.
+  int index = 0;
+  for (size_t begin = 0; begin <= types.size() && index < static_cast<int>(table.size()); ++index) {
+    size_t end = types.find(',', begin);
+    if (end == std::string::npos) end = types.size();
+    if (std::string_view(types).substr(begin, end - begin).find("subscription") != std::string_view::npos)
+      dm->SetBallState(index, 1);
+    begin = end + 1;
+  }
+}
+
+void Startup::Shutdown() {
+  Engine& engine = Engine::Get();
+  if (lock_) {
+    PreferenceStore& store = PreferenceStore::Current();
+    if (store.HasPendingWrites() && !store.Save())
+      Log::Error("zigzag: the last progress could not be saved to " + store.path());
+  }
+  if (window_.isOpen()) window_.SaveSettings();
+  // The scenes go while everything they use is still there.
+  engine.Reset();
+  InputSystem::Get().eventFilter = nullptr;
+  InputSystem::Get().windowToScreen = nullptr;
+  if (audioOpened_) AudioDevice::Get().Close();
+  audioOpened_ = false;
+  window_.Close();
+  services_.reset();
+  lock_.reset();
+  if (sdlStarted_) SDL_Quit();
+  sdlStarted_ = false;
+}
+
+}  // namespace zz::app

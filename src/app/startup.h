@@ -1,0 +1,95 @@
+// Startup: everything the game needs before its first frame, brought up in order, and taken
+// down in the reverse order when the object goes.
+//
+//   Startup startup(options, DataDir(ctx));
+//   std::string error;
+//   if (!startup.Run(error)) { std::cerr << error << "\n"; return 1; }
+//   ... frames: startup.window() is open, the game scene is loading ...
+//
+// The order matters: the data folder is locked and its store opened before anything reads a
+// setting; the remote settings start before DataManager starts the time service; the platform
+// services are installed before DataManager comes up; the window is open (and the canvas sized)
+// before the art is drawn at its pixel scale; the sounds are made after the audio device opens.
+// A fault that makes playing impossible (no display, a folder in use, broken built-in levels)
+// stops the start-up with one message for the player; nothing stored is touched by it.
+#pragma once
+
+#include "app/cmd_play.h"
+#include "app/data_dir_lock.h"
+#include "engine/platform/window.h"
+#include "game/game_settings.h"
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zz {
+class LocalServices;
+}
+
+namespace zz::app {
+
+// How long each step of the start-up took, counted from the start of the process.
+class StartupTimings {
+ public:
+  struct Mark {
+    std::string phase;
+    double msSinceStart = 0;  // milliseconds since the process began
+  };
+
+  // The process's first moment we can see (static initialisation of the program).
+  static std::chrono::steady_clock::time_point ProcessStart();
+  static double MsSinceStart(std::chrono::steady_clock::time_point t);
+
+  // Records that `phase` has just ended.
+  void Mark(std::string_view phase);
+  const std::vector<struct Mark>& marks() const { return marks_; }
+
+ private:
+  std::vector<struct Mark> marks_;
+};
+
+class Startup {
+ public:
+  Startup(PlayOptions options, std::string dataDir);
+  ~Startup();
+  Startup(const Startup&) = delete;
+  Startup& operator=(const Startup&) = delete;
+
+  // The whole sequence, ending with the game scene asked for; false with a message for the
+  // player ("zigzag: ...") when the game cannot start.
+  bool Run(std::string& error);
+
+  Window& window() { return window_; }
+  const PlayOptions& options() const { return options_; }
+  const std::string& dataDir() const { return dataDir_; }
+  const StartupTimings& timings() const { return timings_; }
+  StartupTimings& timings() { return timings_; }
+  // The built-in level table, checked (valid after Run).
+  GameSettings& gameSettings() { return gameSettings_; }
+
+  // The name of the scene each attempt is played in.
+  static constexpr std::string_view kGameScene = "Game";
+
+ private:
+  bool StartVideo(std::string& error);
+  bool OpenWindow(std::string& error);
+  void WireInput();
+  void SetUpProgress();
+  void Shutdown();
+
+  PlayOptions options_;
+  std::string dataDir_;
+  StartupTimings timings_;
+  GameSettings gameSettings_;
+  std::optional<DataDirLock> lock_;
+  std::unique_ptr<LocalServices> services_;
+  Window window_;
+  bool sdlStarted_ = false;
+  bool audioOpened_ = false;
+};
+
+}  // namespace zz::app

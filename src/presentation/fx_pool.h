@@ -3,7 +3,7 @@
 // game time since its last use, restarts its effect there and stamps it; when every slot is busy
 // the request is dropped. Nothing is created or destroyed after Setup.
 //
-//   FXPool* fx = MakeFXPool(sceneRoot, "CoinPicupFX", 3, CoinPickupBurst());
+//   FXPool* fx = MakeFXPool(sceneRoot, "CoinPicupFX", 3, CoinPickupBurst());  // in the scene
 //   fx->Setup();                                   // every slot free (the game loop's Variables)
 //   fx->PutFX(gc->gameTime, 1, coinPos);           // a burst at the coin, slot busy for 1 s
 //
@@ -13,6 +13,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "engine/core/node.h"
 
 #include <vector>
 
@@ -43,5 +44,25 @@ class FXPool : public Component {
   std::vector<ParticleEmitter*> emitters_;
   std::vector<int> first_;
 };
+
+// A burst of particles that plays once from its node (world space, so it stays where it burst).
+struct BurstLook {
+  int count = 16;
+  float speed = 4;        // units per second, the fastest
+  float lifetime = 0.6f;  // seconds, the longest
+  float size = 0.25f;     // units across at birth
+  float gravity = 0;      // units per second squared
+  Color color = Color::White();
+};
+// A hidden effect node "Burst" with one emitter.
+NodeTemplate BurstEffect(const BurstLook& look);
+// The three bursts of play: a golden sparkle, the ball shattering in the theme's spike colour, a
+// shower in the theme's plain colour over the finish line (colours read when the template runs).
+NodeTemplate CoinPickupBurst();
+NodeTemplate GameOverBurst();
+NodeTemplate FinishBurst();
+
+// A pool node `name` under `parent` with `slots` effects made from `effect`, set up.
+FXPool* MakeFXPool(Node* parent, const char* name, int slots, const NodeTemplate& effect);
 
 }  // namespace zz

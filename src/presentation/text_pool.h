@@ -2,7 +2,7 @@
 // "HYPER BALL!" over the ball). Slots are claimed like FXPool's: the first one, in pool order,
 // that has rested `tOffset` seconds of game time since its last use; none free, none shown.
 //
-//   TextPool* texts = MakeTextPool(sceneRoot, 6);
+//   TextPool* texts = MakeTextPool(sceneRoot, 6);                       // in the scene
 //   texts->Setup();
 //   int i = texts->PutText("+1", gc->gameTime, 1, coinPos, yellow, 1);  // rises yOffset x 1
 //   if (i >= 0) gc->StartRoutine(texts->Colorfy(i));                     // fades out, then hides
@@ -67,5 +67,14 @@ class TextPool : public Component {
   // Bumped each time a slot is claimed; a fade ends when its slot's count moves on.
   std::vector<uint32_t> claims_;
 };
+
+// World-space text sizes of the floating texts.
+struct TextLook {
+  int fontSize = 10;
+  float characterSize = 0.09f;  // a line is fontSize x characterSize / 10 units: 0.9 units
+  int sortingOrder = 40;
+};
+// A pool node "TextsPool" under `parent` with `slots` hidden texts, set up.
+TextPool* MakeTextPool(Node* parent, int slots, const TextLook& look = {});
 
 }  // namespace zz

@@ -1,7 +1,7 @@
-// The node factories of play that the game scene's builder calls: the effect pools and their
-// effects, the floating-text pool, the lava and the tutorial's hint. Pictures come from the
-// image library by name; a missing one draws nothing (headless). Colours are the theme's at the
-// moment of building.
+// The node factories of play that the game scene's builder calls for the lava and the
+// tutorial's hint (the effect and text pools have theirs in presentation/fx_pool.h and
+// text_pool.h). Pictures come from the image library by name; a missing one draws nothing
+// (headless). Colours are the theme's at the moment of building.
 //
 //   FXPool* coinFX = MakeFXPool(root, "CoinPicupFX", 3, CoinPickupBurst());
 //   FXPool* loseFX = MakeFXPool(root, "GameOverFX", 2, GameOverBurst());
@@ -10,8 +10,6 @@
 //   LavaScript* lava = MakeLava(root);
 //   TutorController* tutor = MakeTutor(canvas);       // disabled, hint hidden
 //   tutor->tutorTap->GetComponent<Button>()->onClick.Add([hud] { hud->FirstTapPressed(); });
-//
-// Each pool is set up (Setup) once made, so it works before the game loop's own Setup call.
 #pragma once
 
 #include "engine/core/math.h"
@@ -19,38 +17,8 @@
 
 namespace zz {
 
-class FXPool;
 class LavaScript;
-class TextPool;
 class TutorController;
-
-// A burst of particles that plays once from its node (world space, so it stays where it burst).
-struct BurstLook {
-  int count = 16;
-  float speed = 4;        // units per second, the fastest
-  float lifetime = 0.6f;  // seconds, the longest
-  float size = 0.25f;     // units across at birth
-  float gravity = 0;      // units per second squared
-  Color color = Color::White();
-};
-NodeTemplate BurstEffect(const BurstLook& look);
-// The three bursts of play: a golden sparkle, the ball shattering in the spike colour, a white
-// and spike-coloured shower over the finish line.
-NodeTemplate CoinPickupBurst();
-NodeTemplate GameOverBurst();
-NodeTemplate FinishBurst();
-
-// A pool node `name` under `parent` with `slots` effects made from `effect`, set up.
-FXPool* MakeFXPool(Node* parent, const char* name, int slots, const NodeTemplate& effect);
-
-// World-space text sizes of the floating texts.
-struct TextLook {
-  int fontSize = 10;
-  float characterSize = 0.09f;  // a line is fontSize x characterSize / 10 units: 0.9 units
-  int sortingOrder = 40;
-};
-// A pool node "TextsPool" under `parent` with `slots` hidden texts, set up.
-TextPool* MakeTextPool(Node* parent, int slots, const TextLook& look = {});
 
 // Sizes of the lava (units): its body hangs below the surface and covers the view's width.
 struct LavaSizes {

@@ -28,8 +28,6 @@ void ContinueController::OnEnable() {
   if (!setUp_) SetUp();
 }
 
-void ContinueController::OnDisable() { StopRoutine(appear_); }
-
 void ContinueController::OnDestroy() {
   if (closerImage) Tweens::Kill(closerImage);
 }

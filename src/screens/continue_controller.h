@@ -69,7 +69,6 @@ class ContinueController : public Component {
 
  protected:
   void OnEnable() override;
-  void OnDisable() override;
   void OnDestroy() override;
 
  private:

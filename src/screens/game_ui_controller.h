@@ -87,12 +87,12 @@ class GameUIController : public Component {
   void OnDestroy() override;
 
  private:
+  // One bar-fill sequence; they run side by side, oldest first, so the latest writes last.
   struct BarFill {
     float from = 0;
     float to = 0;
-    float t = 0;
+    double t = 0;  // seconds run
     uint64_t startFrame = 0;
-    uint32_t order = 0;  // 0: free
   };
   struct FlyingCoin {
     Node* node = nullptr;
@@ -102,10 +102,12 @@ class GameUIController : public Component {
   int TakeCoin();
   void LandCoin(int slot);
   static void PulseIcon(Image* icon);
-  void WriteBarFill(BarFill& fill);
+  void WriteBarFill(const BarFill& fill);
+  BarFill& barFill(int i) { return barFills_[(barHead_ + i) % kMaxBarFills]; }
 
   std::array<BarFill, kMaxBarFills> barFills_{};
-  uint32_t lastBarOrder_ = 0;
+  int barHead_ = 0;
+  int barCount_ = 0;
   std::array<FlyingCoin, kFlyingCoinPool> coins_{};
   int coinCount_ = 0;
   uint32_t lastLaunch_ = 0;

@@ -10,9 +10,12 @@
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "engine/core/object.h"
 #include "engine/render/rect.h"
 
 namespace zz {
+
+class Rigidbody2D;
 
 class Camera : public Component {
  public:
@@ -25,6 +28,10 @@ class Camera : public Component {
   float depth = 0;
   // The part of the screen drawn into, 0 ... 1 of each side ((0, 0, 1, 1): the whole screen).
   Rect normalizedViewport{0, 0, 1, 1};
+  // The body that code keeps this camera on, if any. Bodies are drawn between their last two
+  // physics steps while code places the camera at the body's last step; naming the body here
+  // draws the view shifted by the same amount, so the body does not shake against the view.
+  Ref<Rigidbody2D> followBody;
 
   // The first enabled camera made, or null.
   static Camera* main();

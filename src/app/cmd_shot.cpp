@@ -1,0 +1,187 @@
+// `zigzag shot --scene NAME --out FILE.png [--frames N] [--level N] [--taps FILE] [--tall]`:
+// builds a scene with no window, runs N frames of exactly 1/60 s and draws the last one with
+// SDL's software renderer at 540 x 960 (540 x 1170 with --tall) into a PNG. The same drawing
+// code as the window's, so a shot shows what a player would see in that frame.
+//
+// Scenes: "test-pattern" (every drawing feature; --level and --taps change nothing in it).
+// --taps FILE: frame numbers at which the pointer is pressed in the middle of the screen (and
+// released one frame later), counted from 1, the first frame after the scene is built; the
+// numbers are separated by spaces, commas or new lines, '#' starts a comment; a JSON array, or
+// a JSON object with a "taps" array, is read too.
+#include "app/command_registry.h"
+#include "engine/core/engine.h"
+#include "engine/core/node.h"
+#include "engine/core/scene.h"
+#include "engine/input/input_system.h"
+#include "engine/input/screen.h"
+#include "engine/platform/window.h"
+#include "engine/render/draw_test_pattern.h"
+#include "engine/render/renderer.h"
+#include "engine/render/renderer_software.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cctype>
+#include <climits>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <sstream>
+
+namespace zz::app {
+namespace {
+
+struct ShotOptions {
+  std::string scene;
+  std::string out;
+  int frames = 1;
+  int level = 1;
+  std::string tapsFile;
+  bool tall = false;
+};
+
+// The tap frames of a taps file; false with `error` for text that is not a list of frames.
+bool ReadTaps(const std::string& path, std::vector<uint64_t>& taps, std::string& error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = "cannot read " + path;
+    return false;
+  }
+  std::stringstream ss;
+  ss << in.rdbuf();
+  const std::string text = ss.str();
+  const size_t first = text.find_first_not_of(" \t\r\n");
+  if (first != std::string::npos && (text[first] == '[' || text[first] == '{')) {
+    const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+    const nlohmann::json* list = &j;
+    if (j.is_object()) list = j.contains("taps") ? &j["taps"] : nullptr;
+    if (!list || !list->is_array()) {
+      error = path + ": expected a JSON array of frame numbers or an object with \"taps\"";
+      return false;
+    }
+    for (const nlohmann::json& v : *list) {
+      if (!v.is_number_unsigned() || v.get<uint64_t>() == 0) {
+        error = path + ": tap frames are whole numbers from 1";
+        return false;
+      }
+      taps.push_back(v.get<uint64_t>());
+    }
+  } else {
+    std::istringstream lines(text);
+    std::string line;
+    int lineNo = 0;
+    while (std::getline(lines, line)) {
+      ++lineNo;
+      if (const size_t hash = line.find('#'); hash != std::string::npos) line.resize(hash);
+      std::replace(line.begin(), line.end(), ',', ' ');
+      std::istringstream words(line);
+      std::string word;
+      while (words >> word) {
+        const bool digits = std::all_of(word.begin(), word.end(), [](unsigned char c) { return std::isdigit(c); });
+        uint64_t v = 0;
+        if (digits && word.size() <= 12) v = std::stoull(word);
+        if (v == 0) {
+          error = path + ":" + std::to_string(lineNo) + ": \"" + word + "\" is not a frame number (1 or more)";
+          return false;
+        }
+        taps.push_back(v);
+      }
+    }
+  }
+  std::sort(taps.begin(), taps.end());
+  return true;
+}
+
+int RunShot(const ShotOptions& o) {
+  std::vector<uint64_t> taps;
+  std::string error;
+  if (!o.tapsFile.empty() && !ReadTaps(o.tapsFile, taps, error)) {
+    std::cerr << "shot: " << error << "\n";
+    return 2;
+  }
+  const ImageLibrary* library = nullptr;
+  SceneBuilder builder;
+  if (o.scene == kTestPatternScene) {
+    library = &TestPatternArt();
+    builder = BuildTestPattern;
+  } else {
+    std::cerr << "shot: unknown scene \"" << o.scene << "\" (known: " << kTestPatternScene << ")\n";
+    return 2;
+  }
+
+  const int width = Window::kLogicalWidth;
+  const int height = o.tall ? Window::kTallLogicalHeight : Window::kLogicalHeight;
+  SoftwareRenderTarget target(width, height);
+  if (!target.ok()) {
+    std::cerr << "shot: " << target.error() << "\n";
+    return 1;
+  }
+  Engine& engine = Engine::Get();
+  engine.Reset();
+  Screen::SetSize(width, height);
+  int code = 0;
+  {
+    Renderer renderer(target.renderer(), width, height);
+    renderer.SetLibrary(library);
+    renderer.presentOnRender = false;
+    engine.renderEnabled = false;
+    SceneManager::Register(o.scene, builder);
+    SceneManager::LoadScene(o.scene);
+    engine.RunFrames(1);  // the scene is built at the end of this frame
+
+    InputSystem& input = InputSystem::Get();
+    const float cx = static_cast<float>(width) * 0.5f, cy = static_cast<float>(height) * 0.5f;
+    size_t nextTap = 0;
+    bool held = false;
+    for (int frame = 1; frame <= o.frames; ++frame) {
+      if (held) {
+        input.InjectPointerUp(cx, cy);
+        held = false;
+      }
+      bool press = false;
+      while (nextTap < taps.size() && taps[nextTap] <= static_cast<uint64_t>(frame)) {
+        press = press || taps[nextTap] == static_cast<uint64_t>(frame);
+        ++nextTap;
+      }
+      if (press) {
+        input.InjectPointerDown(cx, cy);
+        held = true;
+      }
+      engine.renderEnabled = frame == o.frames;
+      engine.RunFrames(1);
+    }
+    engine.renderEnabled = true;
+    if (!target.SavePng(o.out, error)) {
+      std::cerr << "shot: " << error << "\n";
+      code = 1;
+    } else {
+      std::cout << "wrote " << o.out << " (" << o.scene << ", frame " << o.frames << ", " << width << " x "
+                << height << ")\n";
+    }
+  }
+  engine.Reset();
+  return code;
+}
+
+void SetupShot(CLI::App& root, CommandContext& ctx) {
+  auto options = std::make_shared<ShotOptions>();
+  CLI::App* cmd = root.add_subcommand("shot", "Draw a frame of a scene without a display and write it as a PNG");
+  cmd->add_option("--scene", options->scene, "Scene to draw: test-pattern")->required()->type_name("NAME");
+  cmd->add_option("--out", options->out, "PNG file to write")->required()->type_name("FILE.png");
+  cmd->add_option("--frames", options->frames, "Frames of 1/60 s to run; the last is drawn (default 1)")
+      ->check(CLI::Range(1, 60 * 60 * 10))
+      ->type_name("N");
+  cmd->add_option("--level", options->level, "Level number, counted from 1 (game scene)")
+      ->check(CLI::Range(1, INT_MAX))
+      ->type_name("N");
+  cmd->add_option("--taps", options->tapsFile, "Frames at which to tap (a list of numbers, or JSON)")
+      ->type_name("FILE");
+  cmd->add_flag("--tall", options->tall, "Draw the 9:19.5 canvas (540 x 1170)");
+  cmd->callback([&ctx, options] { ctx.exitCode = RunShot(*options); });
+}
+
+const CommandRegistrar kShotCommand(60, SetupShot);
+
+}  // namespace
+}  // namespace zz::app

@@ -1,0 +1,73 @@
+// DrawBatch: collects textured, tinted triangles and hands them to SDL_RenderGeometry in as
+// few calls as the texture and blend changes allow. The buffers are made once; a frame only
+// refills them.
+//
+//   DrawBatch batch;
+//   batch.Begin(sdlRenderer);
+//   batch.SetState(texture, SDL_BLENDMODE_BLEND);
+//   batch.Reserve(4, 6);                          // the next primitive fits in this call
+//   int v = batch.AddVertex({10, 10}, white, {0, 0});
+//   ...
+//   batch.AddTriangle(v, v + 1, v + 2);
+//   batch.End();                                  // the last call goes out
+#pragma once
+
+#include "engine/core/math.h"
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace zz {
+
+struct DrawStats {
+  int drawCalls = 0;  // SDL_RenderGeometry calls
+  int vertices = 0;
+  int triangles = 0;
+};
+
+class DrawBatch {
+ public:
+  static constexpr int kDefaultVertexCapacity = 16384;
+
+  explicit DrawBatch(int vertexCapacity = kDefaultVertexCapacity);
+
+  // Starts a frame into `renderer`; the statistics start from zero. SDL's software renderer
+  // draws axis-aligned quads as copies of whole-pixel rectangles, cutting their sizes down, so
+  // for it vertices are put on whole pixels and neighbouring quads meet without seams.
+  void Begin(SDL_Renderer* renderer);
+  // Sends what is queued, then forgets the renderer.
+  void End();
+  // The texture (null: plain colour) and blend mode of the triangles that follow.
+  void SetState(SDL_Texture* texture, SDL_BlendMode blend);
+  // Makes room for a primitive of `vertices` and `indices`, sending the queue first when it
+  // would not fit, so the primitive's indices stay within one call.
+  void Reserve(int vertices, int indices);
+  // Output pixels, SDL texture coordinates (0 ... 1, v = 0 the top row). Returns the vertex's
+  // index for AddTriangle.
+  int AddVertex(Vec2 position, SDL_Color color, Vec2 uv = {0, 0});
+  void AddTriangle(int i0, int i1, int i2);
+  // Two triangles over four vertices given in order around the quad.
+  void AddQuadIndices(int first);
+  void Flush();
+
+  SDL_Renderer* renderer() const { return renderer_; }
+  SDL_Texture* texture() const { return texture_; }
+  const DrawStats& stats() const { return stats_; }
+  int queuedVertices() const { return static_cast<int>(vertices_.size()); }
+  bool snapsToPixels() const { return snap_; }
+
+ private:
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  SDL_BlendMode blend_ = SDL_BLENDMODE_BLEND;
+  bool snap_ = false;
+  std::vector<SDL_Vertex> vertices_;
+  std::vector<int> indices_;
+  size_t vertexCapacity_;
+  size_t indexCapacity_;
+  DrawStats stats_;
+};
+
+}  // namespace zz

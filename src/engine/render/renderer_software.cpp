@@ -1,0 +1,46 @@
+#include "engine/render/renderer_software.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+
+namespace zz {
+
+SoftwareRenderTarget::SoftwareRenderTarget(int width, int height) {
+  surface_ = SDL_CreateRGBSurfaceWithFormat(0, std::max(width, 1), std::max(height, 1), 32, SDL_PIXELFORMAT_RGBA32);
+  if (!surface_) {
+    error_ = std::string("cannot make a surface: ") + SDL_GetError();
+    return;
+  }
+  renderer_ = SDL_CreateSoftwareRenderer(surface_);
+  if (!renderer_) {
+    error_ = std::string("cannot make a software renderer: ") + SDL_GetError();
+    return;
+  }
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+SoftwareRenderTarget::~SoftwareRenderTarget() {
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (surface_) SDL_FreeSurface(surface_);
+}
+
+uint32_t SoftwareRenderTarget::PixelAt(int x, int y) const {
+  if (!surface_ || x < 0 || y < 0 || x >= surface_->w || y >= surface_->h) return 0;
+  const auto* p = static_cast<const uint8_t*>(surface_->pixels) + y * surface_->pitch + x * 4;
+  return PackRgba(p[0], p[1], p[2], p[3]);
+}
+
+bool SoftwareRenderTarget::SavePng(const std::string& path, std::string& error) const {
+  if (!surface_) {
+    error = error_;
+    return false;
+  }
+  if (IMG_SavePNG(surface_, path.c_str()) != 0) {
+    error = "cannot write " + path + ": " + IMG_GetError();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace zz

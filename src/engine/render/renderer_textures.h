@@ -1,0 +1,84 @@
+// TextureCache: the image library's pictures as SDL textures of one SDL_Renderer. Sync()
+// uploads the pictures that are new or changed since the last upload (every picture's version
+// is remembered), so the look-ups of a frame never create anything. Sprites and textures are
+// found by their address (the library's descriptors) or, for descriptors made elsewhere, by
+// their picture's name.
+//
+//   TextureCache cache(sdlRenderer);
+//   cache.SetLibrary(&ImageLibrary::Main());
+//   cache.Sync();                                // after the art is drawn, and every frame
+//   SDL_Texture* t = cache.Find(coinSprite);     // null when the picture is unknown or empty
+//
+// Fully transparent pixels take the colour of their visible neighbours at upload, so filtered
+// edges do not darken (the pictures have straight alpha). Destroy the cache before its renderer.
+#pragma once
+
+#include "engine/render/image_library.h"
+#include "engine/render/sprite.h"
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+namespace zz {
+
+class TextureCache {
+ public:
+  // The side of the built-in soft round dot, pixels.
+  static constexpr int kDotSize = 64;
+
+  explicit TextureCache(SDL_Renderer* renderer);
+  ~TextureCache();
+  TextureCache(const TextureCache&) = delete;
+  TextureCache& operator=(const TextureCache&) = delete;
+
+  // The library whose pictures are uploaded (not owned); null: none. Forgets the old textures.
+  void SetLibrary(const ImageLibrary* library);
+  const ImageLibrary* library() const { return library_; }
+
+  // Uploads what changed in the library since the last call; cheap when nothing did.
+  void Sync();
+
+  SDL_Texture* Find(const Sprite* sprite) const;
+  SDL_Texture* Find(const Texture* texture) const;
+  SDL_Texture* Find(const ImageLibrary::Image* image) const;
+  // The library's entry behind a descriptor (by address, else by name); null when unknown.
+  const ImageLibrary::Image* ImageOf(const Sprite* sprite) const;
+  const ImageLibrary::Image* ImageOf(const Texture* texture) const;
+
+  // A white disc with a soft edge, for particles without a picture of their own.
+  SDL_Texture* softDot() const { return softDot_; }
+
+  // Pictures uploaded since the cache was made (a picture uploaded twice counts twice).
+  int uploads() const { return uploads_; }
+  size_t textureCount() const { return slots_.size(); }
+
+  // Straight-alpha RGBA rows (top first) with the colour of transparent pixels taken from their
+  // visible neighbours; `out` gets width * height * 4 bytes.
+  static void BleedTransparentEdges(const uint8_t* rgba, int width, int height, std::vector<uint8_t>& out);
+
+ private:
+  struct Slot {
+    SDL_Texture* texture = nullptr;
+    uint32_t version = 0;
+    int width = 0, height = 0;
+  };
+  void Upload(const ImageLibrary::Image& image, Slot& slot);
+  void Clear();
+  SDL_Texture* MakeTexture(const uint8_t* rgba, int width, int height);
+
+  SDL_Renderer* renderer_;
+  const ImageLibrary* library_ = nullptr;
+  uint64_t syncedVersion_ = UINT64_MAX;
+  size_t syncedCount_ = 0;
+  std::unordered_map<const ImageLibrary::Image*, Slot> slots_;
+  // Every sprite, texture and entry address of the library to its entry.
+  std::unordered_map<const void*, const ImageLibrary::Image*> byAddress_;
+  std::vector<uint8_t> scratch_;
+  SDL_Texture* softDot_ = nullptr;
+  int uploads_ = 0;
+};
+
+}  // namespace zz

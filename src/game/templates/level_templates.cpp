@@ -13,9 +13,11 @@
 #include "game/obstacles/cannon.h"
 #include "game/obstacles/coin.h"
 #include "game/obstacles/laser.h"
+#include "game/obstacles/laser_hum.h"
 #include "game/obstacles/platform.h"
 #include "game/templates/owned_material.h"
 #include "game/theme_colors.h"
+#include "presentation/color_relays.h"
 
 namespace zz {
 namespace {
@@ -117,6 +119,16 @@ NodeTemplate CannonTemplate(const LevelArt& art) {
     c->bulletTR->SetStartColor(spike);
     c->bulletTR->SetEndColor({spike.r, spike.g, spike.b, 0});
     TriggerCircle(bullet, LevelTemplateSizes::kBulletRadius);
+    // The bullet's core, smaller than its glow, throbs between the theme's two colours in flight.
+    Node* core = Node::Create("BulletCore", bullet);
+    core->SetLocalScale({0.6f, 0.6f, 1});
+    SpriteRenderer* coreSR = core->AddComponent<SpriteRenderer>();
+    coreSR->SetSprite(art.bullet);
+    coreSR->sortingOrder = kObstacleOrder + 2;
+    c->bulletSCR = core->AddComponent<SpriteColorRelay>();
+    c->bulletSCR->image = coreSR;
+    c->bulletSCR->speed = 0.15f;
+    c->bulletSCR->SetupColors(spike, normal);
     bullet->SetActive(false);
     return n;
   };
@@ -165,6 +177,7 @@ NodeTemplate LaserTemplate(const LevelArt& art) {
     l->parts = sparks;
     const Color spike = ThemeColors::Spike();
     l->readyColor = {spike.r, spike.g, spike.b, 0.5f};
+    l->laserLoopSound = AddLaserHum(n);
     return n;
   };
 }

@@ -21,8 +21,9 @@
 // the picture named DarkLayerName(light name), of the same size and pivot.
 //
 // Wrap: Repeat marks a picture made to repeat seamlessly: Tiled draws repeat it; a Sliced draw of
-// a bordered picture that repeats should repeat its centre in whole copies rather than stretch it
-// (the teeth of spiked walls keep their shape at any length).
+// a bordered picture that repeats should repeat its centre rather than stretch it: the nearest
+// whole number of copies (at least one), each stretched a little to fill the length exactly, so
+// the teeth of spiked walls keep their shape at any length and none is cut in half.
 //
 // Threads: reading is safe from any thread while nobody writes; writes are for one thread.
 #pragma once

@@ -1,0 +1,64 @@
+#include "presentation/art/game_art.h"
+
+#include "presentation/art/art_names.h"
+#include "presentation/art/background_art.h"
+#include "presentation/art/ball_art.h"
+#include "presentation/art/hud_art.h"
+#include "presentation/art/level_art.h"
+
+#include <algorithm>
+#include <atomic>
+#include <thread>
+
+namespace zz::art {
+
+std::vector<ArtJob> GameArtJobs(const std::vector<BallTableRow>& balls, float scale) {
+  std::vector<ArtJob> jobs;
+  for (std::size_t i = 0; i < balls.size(); ++i) {
+    const BallTableRow* row = &balls[i];
+    std::string name = BallPictureName(static_cast<int>(i));
+    jobs.push_back({name, [row, scale, name] { return std::vector<Picture>{DrawBall(*row, scale, name)}; }});
+  }
+  jobs.push_back({std::string(kBallOutline), [scale] {
+                    return std::vector<Picture>{DrawBallOutline(scale, std::string(kBallOutline))};
+                  }});
+  AppendLevelArtJobs(jobs, scale);
+  AppendBackgroundJobs(jobs, scale);
+  AppendHudJobs(jobs, scale);
+  return jobs;
+}
+
+int RunArtJobs(const std::vector<ArtJob>& jobs, ImageLibrary& library, int threads) {
+  if (threads <= 0) threads = static_cast<int>(std::min(8u, std::max(1u, std::thread::hardware_concurrency())));
+  threads = std::min<int>(threads, static_cast<int>(jobs.size()));
+  std::vector<std::vector<Picture>> results(jobs.size());
+  std::atomic<std::size_t> next{0};
+  auto work = [&] {
+    for (std::size_t i = next++; i < jobs.size(); i = next++) results[i] = jobs[i].draw();
+  };
+  std::vector<std::thread> pool;
+  for (int t = 1; t < threads; ++t) pool.emplace_back(work);
+  work();
+  for (std::thread& t : pool) t.join();
+
+  int count = 0;
+  for (std::vector<Picture>& pictures : results) {
+    for (Picture& p : pictures) {
+      library.SetPixels(p.name, p.width, p.height, std::move(p.rgba), p.info);
+      ++count;
+    }
+  }
+  return count;
+}
+
+int DrawGameArt(ImageLibrary& library, const std::vector<BallTableRow>& balls, int threads) {
+  return RunArtJobs(GameArtJobs(balls, library.pixelScale()), library, threads);
+}
+
+std::vector<const Texture*> BackgroundTiles(ImageLibrary& library) {
+  std::vector<const Texture*> tiles;
+  for (int i = 0; i < kBackgroundTileCount; ++i) tiles.push_back(&library.Reserve(BackgroundTileName(i)).texture);
+  return tiles;
+}
+
+}  // namespace zz::art

@@ -1,0 +1,41 @@
+// Drawing all of the game's art at start-up into the image library, in parallel threads, with
+// the same bytes on every run: every picture is drawn on its own, and the library takes them in
+// a fixed order.
+//
+//   ImageLibrary& lib = ImageLibrary::Main();
+//   lib.SetPixelScale(window.pixelScale());
+//   DrawGameArt(lib, BallSettings::BuiltInTable());
+//   LevelArt art = MakeLevelArt(lib);
+//   cm->bgTextures = BackgroundTiles(lib);
+#pragma once
+
+#include "engine/render/image_library.h"
+#include "presentation/art/paint.h"
+#include "presentation/ball_settings.h"
+
+#include <functional>
+#include <vector>
+
+namespace zz::art {
+
+// One drawing task: one or more pictures (a two-colour picture draws both layers).
+struct ArtJob {
+  std::string label;
+  std::function<std::vector<Picture>()> draw;
+};
+
+// Every picture of the game for this pixel scale: the balls of `balls` and their outline, the
+// level art, the background tiles and the HUD icons.
+std::vector<ArtJob> GameArtJobs(const std::vector<BallTableRow>& balls, float pixelScale);
+
+// Runs the jobs on up to `threads` threads (0: the machine's cores, at most 8) and puts every
+// picture into `library` in job order. Returns the number of pictures.
+int RunArtJobs(const std::vector<ArtJob>& jobs, ImageLibrary& library, int threads = 0);
+
+// GameArtJobs at the library's pixel scale, run into the library.
+int DrawGameArt(ImageLibrary& library, const std::vector<BallTableRow>& balls, int threads = 0);
+
+// The background tiles in order (entries reserved when not drawn yet).
+std::vector<const Texture*> BackgroundTiles(ImageLibrary& library);
+
+}  // namespace zz::art

@@ -25,7 +25,8 @@ struct ArtJob {
 };
 
 // Every picture of the game for this pixel scale: the balls of `balls` and their outline, the
-// level art, the background tiles and the HUD icons.
+// level art, the background tiles and the HUD icons. The jobs read `balls`: keep it alive
+// until they have run.
 std::vector<ArtJob> GameArtJobs(const std::vector<BallTableRow>& balls, float pixelScale);
 
 // Runs the jobs on up to `threads` threads (0: the machine's cores, at most 8) and puts every

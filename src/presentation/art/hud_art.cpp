@@ -94,10 +94,12 @@ Picture Multiplier(float scale) {
 Picture TapHand(float scale) {
   Icon icon(128, 128, scale);
   cairo_t* cr = icon.canvas.cr();
-  // Ripples where the finger touches.
+  // Ripples where the finger touches: arcs above the fingertip.
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
   for (int i = 0; i < 2; ++i) {
-    Circle(cr, 52, 22, 12 + i * 9);
-    Stroke(cr, Grey(1, 0.7f - i * 0.3f), 3.5f);
+    cairo_new_path(cr);
+    cairo_arc(cr, 52.5, 26, 14 + i * 9, M_PI * 1.15, M_PI * 1.85);
+    Stroke(cr, Grey(1, 0.9f - i * 0.35f), 4);
   }
   auto hand = [&] {
     cairo_new_path(cr);
@@ -107,9 +109,9 @@ Picture TapHand(float scale) {
     RoundedRect(cr, 87, 62, 13, 30, 6.5);
     RoundedRect(cr, 44, 70, 56, 44, 14);      // palm
     cairo_save(cr);
-    cairo_translate(cr, 36, 84);
-    cairo_rotate(cr, -0.7);
-    RoundedRect(cr, -7, -22, 14, 34, 7);      // thumb
+    cairo_translate(cr, 50, 96);
+    cairo_rotate(cr, -0.8);
+    RoundedRect(cr, -7, -30, 14, 36, 7);      // thumb, its base inside the palm
     cairo_restore(cr);
   };
   cairo_save(cr);

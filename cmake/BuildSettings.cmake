@@ -76,6 +76,8 @@ set(ZIGZAG_LEADERBOARD_HIGH_LEVEL_ID "CgkIzzHighLevel001" CACHE STRING "Game-ser
 set(ZIGZAG_AD_SDK_KEY "J1pdBTzmk-6oUwvxesUfuVkPHusFtNY8hx2I70j6lnisrMsnLiH3-alrnMXooOrgcR53ZnLE0FezKkA-rQUun7"
     CACHE STRING "Ad network account key (86 letters, digits, - and _)")
 set(ZIGZAG_REWARDED_AD_UNIT "bd07293314be2666" CACHE STRING "Rewarded ad unit (16 lower-case hex digits)")
+set(ZIGZAG_ANALYTICS_API_KEY "5b2e9c41-7d08-4f6a-b3c5-91e04d7a28f6"
+    CACHE STRING "Analytics API key (8-4-4-4-12 lower-case hex digits)")
 
 if(NOT "${ZIGZAG_DISPLAY_NAME}" MATCHES "^[A-Za-z0-9 .!'-]+$")
   message(FATAL_ERROR "ZIGZAG_DISPLAY_NAME must be letters, digits, spaces and . ! ' -")
@@ -95,6 +97,11 @@ if(NOT "${ZIGZAG_AD_SDK_KEY}" MATCHES "^[A-Za-z0-9_-]+$")
 endif()
 if(NOT "${ZIGZAG_REWARDED_AD_UNIT}" MATCHES "^[0-9a-f]+$")
   message(FATAL_ERROR "ZIGZAG_REWARDED_AD_UNIT must be lower-case hexadecimal digits.")
+endif()
+string(LENGTH "${ZIGZAG_ANALYTICS_API_KEY}" zz_analytics_key_length)
+if(NOT "${ZIGZAG_ANALYTICS_API_KEY}" MATCHES "^[0-9a-f]+-[0-9a-f]+-[0-9a-f]+-[0-9a-f]+-[0-9a-f]+$"
+   OR NOT zz_analytics_key_length EQUAL 36)
+  message(FATAL_ERROR "ZIGZAG_ANALYTICS_API_KEY must be 8-4-4-4-12 lower-case hexadecimal digits.")
 endif()
 
 configure_file(${CMAKE_SOURCE_DIR}/cmake/build_settings.h.in

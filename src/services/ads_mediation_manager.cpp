@@ -41,6 +41,8 @@ AdNetwork* AdsMediationManager::network() { return g_network; }
 
 void AdsMediationManager::SetAnalytics(AnalyticsSdk* analytics) { g_analytics = analytics; }
 
+AnalyticsSdk* AdsMediationManager::analytics() { return g_analytics; }
+
 AdsMediationManager::AdsMediationManager() : sdkKey(build::kAdSdkKey), rewardAdId(build::kRewardedAdUnitId) {}
 
 int AdsMediationManager::RetryDelaySeconds(int failures) {

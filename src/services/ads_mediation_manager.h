@@ -48,6 +48,7 @@ class AdsMediationManager : public QKSingleton<AdsMediationManager> {
   static AdNetwork* network();
   // Not owned; null: ad revenue is only logged.
   static void SetAnalytics(AnalyticsSdk* analytics);
+  static AnalyticsSdk* analytics();
 
   static inline Event<> OnAdVideoStarted;   // just before a rewarded video is shown
   static inline Event<> OnAdVideoFinished;  // when a rewarded video closes

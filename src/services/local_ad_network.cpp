@@ -41,6 +41,7 @@ LocalAdNetwork::LocalAdNetwork(Options options) : options_(options), random_(See
   options_.loadSeconds = std::max(0.0f, options_.loadSeconds);
   options_.videoSeconds = std::max(0.0f, options_.videoSeconds);
   options_.fillFailureChance = std::clamp(options_.fillFailureChance, 0.0f, 1.0f);
+  if (!(options_.revenuePerVideo > 0)) options_.revenuePerVideo = 0;  // NaN and negatives pay nothing
   Engine::Get().AddSystem(this, kOrder);
 }
 
@@ -78,9 +79,12 @@ void LocalAdNetwork::ShowRewardedAd(std::string_view adUnitId) {
   state_ = State::Showing;
   timer_ = options_.videoSeconds;
   closeRequested_ = false;
+  rewardGranted_ = false;
   shownSeconds_ = -1;
   if (options_.showOnScreen) BuildScreen();
   AdNetworkEvents::OnRewardedAdDisplayed.Invoke();
+  if (options_.revenuePerVideo > 0 && state_ == State::Showing)
+    AdNetworkEvents::OnAdRevenuePaid.Invoke(options_.revenuePerVideo);
 }
 
 void LocalAdNetwork::TrackEvent(std::string_view name, const std::map<std::string, std::string>& parameters) {
@@ -88,6 +92,8 @@ void LocalAdNetwork::TrackEvent(std::string_view name, const std::map<std::strin
 }
 
 void LocalAdNetwork::SetEventSink(EventSink sink) { sink_ = std::move(sink); }
+
+void LocalAdNetwork::SetScreenBuilder(ScreenBuilder builder) { screenBuilder_ = std::move(builder); }
 
 void LocalAdNetwork::ShowMediationDebugger() {
   static constexpr const char* kStates[] = {"idle", "loading", "ready", "showing"};
@@ -120,31 +126,40 @@ void LocalAdNetwork::PollInput() {
         AdNetworkEvents::OnRewardedAdLoaded.Invoke();
       }
       break;
-    case State::Showing:
+    case State::Showing: {
       timer_ -= dt;
-      if (closeRequested_) {
-        Finish(timer_ <= 0);
-      } else if (timer_ <= 0) {
-        Finish(true);
+      const bool watched = timer_ <= 0;
+      // Held on screen, the reward is earned at the end and paid once the player closes it.
+      if (watched && options_.holdAfterEnd) GrantReward();
+      if (state_ != State::Showing) break;  // a listener reset the world
+      if (closeRequested_ || (watched && !options_.holdAfterEnd)) {
+        Finish(watched);
       } else if (countdown_) {
-        const int seconds = static_cast<int>(std::ceil(timer_));
+        const int seconds = static_cast<int>(std::ceil(std::max(0.0f, timer_)));
         if (seconds != shownSeconds_) {
           shownSeconds_ = seconds;
-          countdown_->SetText("Reward in " + std::to_string(seconds));
+          countdown_->SetText(watched ? std::string("Reward earned") : "Reward in " + std::to_string(seconds));
         }
       }
       break;
+    }
     case State::Idle:
     case State::Ready:
       break;
   }
 }
 
-void LocalAdNetwork::Finish(bool rewarded) {
+void LocalAdNetwork::GrantReward() {
+  if (rewardGranted_) return;
+  rewardGranted_ = true;
+  AdNetworkEvents::OnRewardedAdReceivedReward.Invoke();
+}
+
+void LocalAdNetwork::Finish(bool watched) {
   state_ = State::Idle;
   closeRequested_ = false;
   DropScreen();
-  if (rewarded) AdNetworkEvents::OnRewardedAdReceivedReward.Invoke();
+  if (watched) GrantReward();
   AdNetworkEvents::OnRewardedAdHidden.Invoke();
 }
 
@@ -160,6 +175,10 @@ void LocalAdNetwork::OnReset() {
 
 void LocalAdNetwork::BuildScreen() {
   DropScreen();
+  if (screenBuilder_) {
+    screen_ = screenBuilder_(*this);
+    return;
+  }
   Node* root = Node::Create("(ads) RewardedVideo");
   Node::DontDestroyOnLoad(root);
   Canvas* canvas = root->AddComponent<Canvas>();

@@ -1,7 +1,9 @@
 // LocalAdNetwork: the desktop's rewarded-video network, so videos exist without a network. A
 // load takes `loadSeconds` and sometimes fails to fill; a shown "video" covers the screen with
-// a countdown of `videoSeconds`, grants its reward when the countdown ends and closes itself. The
-// player may close it early with its close button (or CloseVideo()), which forfeits the reward.
+// a countdown of `videoSeconds`, grants its reward when the countdown ends and closes itself (or,
+// with `holdAfterEnd`, waits on screen for its close button). The player may close it early with
+// its close button (or CloseVideo()), which forfeits the reward. Each video shown pays
+// `revenuePerVideo` US dollars (OnAdRevenuePaid, as an SDK reports an impression).
 //
 //   LocalAdNetwork ads({.loadSeconds = 1.5f, .fillFailureChance = 0.15f});
 //   AdsMediationManager::SetNetwork(&ads);   // before the first AdsMediationManager::Instance()
@@ -37,7 +39,12 @@ class LocalAdNetwork : public AdNetwork, public FrameSystem {
     float videoSeconds = 5.0f;        // real seconds of a shown video
     std::uint32_t seed = 0;           // fill decisions; 0: from the OS
     bool showOnScreen = true;         // build the full-screen video node while one plays
+    bool holdAfterEnd = false;        // after the countdown the video stays until it is closed
+    double revenuePerVideo = 0.01;    // US dollars reported for each video shown; 0: none
   };
+  // Builds the node tree of a video on screen in place of the built-in one (null: built-in). The
+  // network destroys the returned root when the video closes.
+  using ScreenBuilder = std::function<Node*(LocalAdNetwork& network)>;
   // Runs after the input and UI systems, so a press on the close button lands the same frame.
   static constexpr int kOrder = -80;
   static constexpr std::string_view kNoFillMessage = "No fill";
@@ -64,6 +71,8 @@ class LocalAdNetwork : public AdNetwork, public FrameSystem {
 
   // Where tracked events go (null: nowhere).
   void SetEventSink(EventSink sink);
+  // Used from the next video on.
+  void SetScreenBuilder(ScreenBuilder builder);
 
   // The player closes the video now; before its end that forfeits the reward.
   void CloseVideo();
@@ -71,6 +80,8 @@ class LocalAdNetwork : public AdNetwork, public FrameSystem {
   bool loading() const { return state_ == State::Loading; }
   // Real seconds left of the video on screen (0 when none).
   float secondsLeft() const;
+  // The video on screen has run to its end and earned its reward (it waits to be closed).
+  bool watchedToEnd() const { return state_ == State::Showing && timer_ <= 0; }
   bool hasUserConsent() const { return consent_; }
   const Options& options() const { return options_; }
 
@@ -80,7 +91,8 @@ class LocalAdNetwork : public AdNetwork, public FrameSystem {
 
  private:
   enum class State { Idle, Loading, Ready, Showing };
-  void Finish(bool rewarded);
+  void Finish(bool watched);
+  void GrantReward();
   void BuildScreen();
   void DropScreen();
 
@@ -92,10 +104,12 @@ class LocalAdNetwork : public AdNetwork, public FrameSystem {
   bool verbose_ = false;
   bool consent_ = false;
   bool closeRequested_ = false;
+  bool rewardGranted_ = false;  // of the video on screen
   std::string sdkKey_;
   std::string unit_;     // the unit loading, ready or showing
   float timer_ = 0;      // real seconds left of the load or of the video
   EventSink sink_;
+  ScreenBuilder screenBuilder_;
   Ref<Node> screen_;
   Text* countdown_ = nullptr;
   int shownSeconds_ = -1;

@@ -77,6 +77,7 @@ void LocalNotificationProvider::Schedule(const ScheduledNotification& notificati
 void LocalNotificationProvider::CancelAll() {
   scheduled_.clear();
   WriteAll();
+  OnCancelAll.Invoke();
 }
 
 std::vector<ScheduledNotification> LocalNotificationProvider::TakeDue(std::int64_t nowUnixSeconds) {

@@ -11,6 +11,7 @@
 // memory; every change is written behind the frame by SqliteFile (Flush waits for it).
 #pragma once
 
+#include "engine/core/event.h"
 #include "services/notification_provider.h"
 #include "services/sqlite_file.h"
 
@@ -38,6 +39,12 @@ class LocalNotificationProvider : public NotificationProvider {
   const std::vector<NotificationChannel>& channels() const { return channels_; }
   // Removes and returns the notifications due at `nowUnixSeconds`, earliest first.
   std::vector<ScheduledNotification> TakeDue(std::int64_t nowUnixSeconds);
+  // Whether one is due at `nowUnixSeconds` (one comparison, no allocation).
+  bool HasDue(std::int64_t nowUnixSeconds) const {
+    return !scheduled_.empty() && scheduled_.front().fireTimeUnixSeconds <= nowUnixSeconds;
+  }
+  // Raised by CancelAll, so the notifications already shown can be taken down too.
+  Event<> OnCancelAll;
 
   void Flush() { file_->Flush(); }
   const SqliteFile& file() const { return *file_; }

@@ -5,6 +5,7 @@
 #include "engine/render/ui/canvas.h"
 #include "engine/render/ui/image.h"
 #include "engine/render/ui/rect_transform.h"
+#include "presentation/color_manager.h"
 
 namespace zz {
 namespace {
@@ -39,6 +40,13 @@ void GlobalSplash::PlaceAt(Vec3 anchored) {
 
 void GlobalSplash::StopTween() { Tweens::Kill(mat); }
 
+void GlobalSplash::TakeThemeColor() {
+  Image* image = splash ? splash->GetComponent<Image>() : nullptr;
+  if (!image) return;
+  const ColorManager* cm = ColorManager::instance.get();
+  image->color = cm ? cm->backColor : ColorManager::kDefaultBackColor;
+}
+
 void GlobalSplash::OpenSplash() {
   PlaceAt({0, 0, 0});
   StopTween();
@@ -51,6 +59,7 @@ void GlobalSplash::OpenSplash() {
 }
 
 void GlobalSplash::CloseSplash() {
+  TakeThemeColor();
   PlaceAt({0, 0, 0});
   StopTween();
   Material* m = mat;
@@ -60,6 +69,7 @@ void GlobalSplash::CloseSplash() {
 }
 
 void GlobalSplash::JustClose() {
+  TakeThemeColor();
   PlaceAt({0, 0, 0});
   StopTween();
   mat->SetFloat(kCloseProperty, 1);
@@ -80,6 +90,7 @@ GlobalSplash* BuildGlobalSplash() {
   cover->SetSizeDelta({0, 0});
   Image* image = cover->node()->AddComponent<Image>();
   image->raycastTarget = true;  // nothing under the cover can be pressed
+  image->color = ColorManager::kDefaultBackColor;
 
   GlobalSplash* gs = root->AddComponent<GlobalSplash>();
   gs->splash = cover->node();

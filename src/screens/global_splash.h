@@ -55,6 +55,8 @@ class GlobalSplash : public Component {
  private:
   void PlaceAt(Vec3 anchored);
   void StopTween();
+  // Takes the theme's background colour for the cover, as it stands when the cover comes over.
+  void TakeThemeColor();
   Material material_{std::string(kShader), "GlobalSplash"};
 };
 

@@ -7,6 +7,8 @@
 #include "engine/render/ui/button.h"
 #include "engine/render/ui/image.h"
 #include "engine/render/ui/text.h"
+#include "game/game_controller.h"
+#include "game/tutor_controller.h"
 #include "screens/alloc_counter.h"
 #include "screens/screens_fixture.h"
 
@@ -231,6 +233,31 @@ TEST_F(HudTest, ASecondFlashRestartsFromItsOwnAlpha) {
   EXPECT_LT(flashAlpha(), 0.6f);
   RunFor(1);
   EXPECT_FALSE(flashShown());
+}
+
+TEST_F(HudTest, TheFirstTapButtonStartsTheLevelThenTellsTheTutorial) {
+  // The game loop, held out of the frame so that only the tap drives it.
+  GameController* gc = Node::Create("Game")->AddComponent<GameController>();
+  gc->SetEnabled(false);
+  gc->firstTapGO = hud->firstTapGO;
+  TutorController* tutor = Node::Create("Tutor")->AddComponent<TutorController>();
+  tutor->SetEnabled(false);
+  tutor->maxTaps = 5;
+  hud->tutorController = tutor;
+  Frames(1);
+  ASSERT_EQ(GameController::instance.get(), gc);
+
+  Tap(hud->firstTapGO);  // anywhere on the screen
+  EXPECT_TRUE(gc->firstTap);
+  EXPECT_FALSE(hud->firstTapGO->activeSelf());  // the game loop hid the button
+  EXPECT_EQ(tutor->tutorTaps, 1);
+
+  // Without a tutorial the tap still starts the level.
+  hud->tutorController = nullptr;
+  hud->firstTapGO->SetActive(true);
+  Tap(hud->firstTapGO);
+  EXPECT_FALSE(hud->firstTapGO->activeSelf());
+  EXPECT_EQ(tutor->tutorTaps, 1);
 }
 
 TEST_F(HudTest, TheHudAsksForSixtyFramesASecondAndFirstRegisteredWins) {

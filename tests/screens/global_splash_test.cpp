@@ -5,6 +5,7 @@
 #include "engine/core/scene.h"
 #include "engine/render/ui/button.h"
 #include "engine/render/ui/image.h"
+#include "presentation/color_manager.h"
 #include "screens/screens_fixture.h"
 
 namespace zz {
@@ -134,6 +135,22 @@ TEST_F(GlobalSplashTest, TheFirstCoverIsTheOneAndItOutlivesSceneLoads) {
   ASSERT_TRUE(GlobalSplash::instance);
   EXPECT_EQ(GlobalSplash::instance.get(), gs);
   (void)second;
+}
+
+TEST_F(GlobalSplashTest, TheCoverComesOverInTheThemeOfTheMoment) {
+  gs = BuildGlobalSplash();
+  const Image* cover = gs->splash->GetComponent<Image>();
+  ASSERT_NE(cover, nullptr);
+  EXPECT_EQ(cover->material, gs->mat);
+  gs->JustClose();
+  EXPECT_EQ(cover->color, ColorManager::kDefaultBackColor);  // no theme yet
+
+  ColorManager* theme = Node::Create("Theme")->AddComponent<ColorManager>();
+  theme->backColor = Color(0.3f, 0.1f, 0.2f, 1);  // another ball was chosen
+  gs->OpenSplash();
+  RunFor(0.2f);
+  gs->CloseSplash();
+  EXPECT_EQ(cover->color, theme->backColor);
 }
 
 TEST_F(GlobalSplashTest, WhileItCoversNothingUnderItCanBePressed) {

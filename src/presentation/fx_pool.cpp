@@ -84,7 +84,6 @@ NodeTemplate BurstEffect(const BurstLook& look) {
     s.shapeRadius = 0.1f;
     s.simulationSpace = SimulationSpace::World;
     e->sortingOrder = kEffectOrder;
-    n->SetActive(false);
     return n;
   };
 }

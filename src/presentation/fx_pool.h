@@ -54,7 +54,8 @@ struct BurstLook {
   float gravity = 0;      // units per second squared
   Color color = Color::White();
 };
-// A hidden effect node "Burst" with one emitter.
+// An effect node "Burst" with one emitter, silent until played (a pool slot, or a lone effect
+// such as the dust puff that its owner moves and plays).
 NodeTemplate BurstEffect(const BurstLook& look);
 // The three bursts of play: a golden sparkle, the ball shattering in the theme's spike colour, a
 // shower in the theme's plain colour over the finish line (colours read when the template runs).

@@ -57,6 +57,9 @@ class DrawBatch {
   const DrawStats& stats() const { return stats_; }
   int queuedVertices() const { return static_cast<int>(vertices_.size()); }
   bool snapsToPixels() const { return snap_; }
+  // What is queued and not sent yet (indices into vertices()).
+  const std::vector<SDL_Vertex>& vertices() const { return vertices_; }
+  const std::vector<int>& indices() const { return indices_; }
 
  private:
   SDL_Renderer* renderer_ = nullptr;

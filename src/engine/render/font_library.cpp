@@ -19,6 +19,8 @@ const std::vector<std::string>& FontLibrary::DefaultFontPaths() {
 int FontLibrary::BucketSize(float pixels) {
   if (!(pixels > kMinPixelSize)) return kMinPixelSize;
   if (pixels >= kMaxPixelSize) return kMaxPixelSize;
+  // Small text in whole pixels; above that whole pixels are finer than the steps.
+  if (pixels < 16) return static_cast<int>(std::lround(pixels));
   const float step = std::round(std::log2(pixels) * 8.0f);
   const int size = static_cast<int>(std::lround(std::exp2(step / 8.0f)));
   return std::clamp(size, kMinPixelSize, kMaxPixelSize);
@@ -38,7 +40,7 @@ FontLibrary::~FontLibrary() {
 
 void FontLibrary::Register(std::string name, std::vector<std::string> paths) {
   const int at = FaceIndex(name);
-  if (at > 0) {
+  if (at >= 0) {
     for (Open& o : open_)
       if (o.face == at && o.font) {
         TTF_CloseFont(o.font);

@@ -29,8 +29,9 @@ class FontLibrary {
 
   // The default candidates, best first.
   static const std::vector<std::string>& DefaultFontPaths();
-  // The size to render text of `pixels` to the em at: one of a series of sizes about 9 % apart,
-  // so text whose size animates reuses a few renderings. Within kMin/kMaxPixelSize.
+  // The size to render text of `pixels` to the em at: whole pixels below 16, above that one of
+  // a series of sizes about 9 % apart, so text whose size animates reuses a few renderings.
+  // Within kMin/kMaxPixelSize.
   static int BucketSize(float pixels);
 
   FontLibrary();
@@ -38,7 +39,8 @@ class FontLibrary {
   FontLibrary(const FontLibrary&) = delete;
   FontLibrary& operator=(const FontLibrary&) = delete;
 
-  // Names a font; a name registered again gets the new candidates.
+  // Names a font; a name registered again gets the new candidates (the empty name: the
+  // default font's).
   void Register(std::string name, std::vector<std::string> paths);
   // The font `name` (empty or unknown: the default) at `pixelSize` pixels to the em (clamped);
   // null when neither it nor the default opens.

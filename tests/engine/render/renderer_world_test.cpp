@@ -1,0 +1,287 @@
+// The world as drawn: sprites with tint, sorting, flips, slices, repeats and materials; the
+// camera's mapping and letterboxing; what is skipped; bodies drawn between physics steps.
+#include "engine/core/time.h"
+#include "engine/physics/physics2d.h"
+#include "engine/physics/rigidbody2d.h"
+#include "engine/render/material.h"
+#include "engine/render/particle_emitter.h"
+#include "engine/render/trail_renderer.h"
+#include "engine/render/ui/canvas.h"
+#include "renderer_fixture.h"
+
+namespace zz {
+namespace {
+
+using test::SameColor;
+
+class RendererWorldTest : public test::RendererFixture {};
+
+TEST_F(RendererWorldTest, TutorialATintedSpriteShowsWhereTheCameraSeesIt) {
+  // One world unit is ten pixels; the white picture is one unit across.
+  MakeSprite("Coin", {2, 3}, "white", {1, 0.8f, 0.2f, 1});
+  Draw();
+  EXPECT_TRUE(SameColor(WorldPixel(2, 3), {1, 0.8f, 0.2f}));
+  EXPECT_TRUE(SameColor(WorldPixel(3, 3), kBackground));  // beyond its right edge
+  EXPECT_TRUE(SameColor(Pixel(1, 1), kBackground));       // the camera's clear colour
+  EXPECT_GT(renderer->stats().draw.drawCalls, 0);
+}
+
+TEST_F(RendererWorldTest, CameraPositionAndSizeMoveAndScaleTheView) {
+  MakeSprite("Mark", {5, 5}, "white", {0, 1, 0, 1});
+  camera->node()->SetPosition({5, 5, -10});
+  camera->orthographicSize = 5;  // twenty pixels per unit now
+  Draw();
+  EXPECT_TRUE(SameColor(Pixel(50, 100), {0, 1, 0}));
+  EXPECT_TRUE(SameColor(Pixel(59, 100), {0, 1, 0}));  // half a unit is ten pixels
+  EXPECT_TRUE(SameColor(Pixel(62, 100), kBackground));
+}
+
+struct OrderCase {
+  const char* name;
+  int firstOrder, secondOrder;
+  Color top;
+};
+
+TEST_F(RendererWorldTest, HigherSortingOrderDrawsOnTopAndTiesKeepTreeOrder) {
+  const OrderCase cases[] = {
+      {"later in the tree wins a tie", 0, 0, {0, 0, 1}},
+      {"higher order wins though made first", 5, 1, {1, 0, 0}},
+      {"negative orders go below", -3, -2, {0, 0, 1}},
+  };
+  for (const OrderCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    SpriteRenderer* red = MakeSprite("Red", {0, 0}, "white", {1, 0, 0, 1}, c.firstOrder);
+    SpriteRenderer* blue = MakeSprite("Blue", {0, 0}, "white", {0, 0, 1, 1}, c.secondOrder);
+    Draw();
+    EXPECT_TRUE(SameColor(WorldPixel(0, 0), c.top));
+    Node::Destroy(red->node());
+    Node::Destroy(blue->node());
+    Engine::Get().RunFrames(1);
+  }
+}
+
+TEST_F(RendererWorldTest, FlipsMirrorThePictureAndRotationTurnsIt) {
+  SpriteRenderer* plain = MakeSprite("Plain", {-2, 0}, "split");
+  SpriteRenderer* flipped = MakeSprite("Flipped", {2, 0}, "split");
+  flipped->flipX = true;
+  SpriteRenderer* turned = MakeSprite("Turned", {0, 4}, "split");
+  turned->node()->SetLocalEulerAngles({0, 0, 90});  // left half now at the bottom
+  Draw();
+  EXPECT_TRUE(SameColor(WorldPixel(-2.3f, 0), {1, 0, 0}));
+  EXPECT_TRUE(SameColor(WorldPixel(1.7f, 0), {0, 0, 1}));
+  EXPECT_TRUE(SameColor(WorldPixel(2.3f, 0), {1, 0, 0}));
+  EXPECT_TRUE(SameColor(WorldPixel(0, 3.7f), {1, 0, 0}));
+  EXPECT_TRUE(SameColor(WorldPixel(0, 4.3f), {0, 0, 1}));
+  (void)plain;
+}
+
+TEST_F(RendererWorldTest, SlicedSpritesKeepTheirBordersAtAnySize) {
+  SpriteRenderer* sr = MakeSprite("Panel", {0, 0}, "frame");
+  sr->drawMode = SpriteDrawMode::Sliced;
+  sr->size = {8, 4};  // the borders stay 2 / 8 of a unit: 2.5 pixels
+  Draw();
+  EXPECT_TRUE(SameColor(Pixel(50 - 40 + 1, 100), {0, 0, 0}));  // inside the left border
+  EXPECT_TRUE(SameColor(Pixel(50 - 40 + 5, 100), {1, 1, 1}));  // already the middle
+  EXPECT_TRUE(SameColor(Pixel(50, 100 - 20 + 1), {0, 0, 0}));  // the top border
+  EXPECT_TRUE(SameColor(Pixel(50, 100), {1, 1, 1}));
+}
+
+TEST_F(RendererWorldTest, TiledSpritesRepeatTheMaterialTextureScaleTimes) {
+  Material m("Sprite", "Finish");
+  m.SetMainTexture(library.FindTexture("stripe"));
+  m.SetMainTextureScale({4, 1});
+  SpriteRenderer* sr = MakeSprite("Finish", {0, 0}, "stripe");
+  sr->drawMode = SpriteDrawMode::Tiled;
+  sr->size = {8, 1};
+  sr->material = &m;
+  Draw();
+  // Four copies of two units: black then white in each.
+  for (int copy = 0; copy < 4; ++copy) {
+    SCOPED_TRACE(copy);
+    const float left = -4.0f + 2.0f * static_cast<float>(copy);
+    EXPECT_TRUE(SameColor(WorldPixel(left + 0.5f, 0), {0, 0, 0}));
+    EXPECT_TRUE(SameColor(WorldPixel(left + 1.5f, 0), {1, 1, 1}));
+  }
+  sr->material = nullptr;  // without a material texture the sprite repeats at its own size
+  Draw();
+  EXPECT_TRUE(SameColor(WorldPixel(-3.75f, 0), {0, 0, 0}));
+  EXPECT_TRUE(SameColor(WorldPixel(-3.25f, 0), {1, 1, 1}));
+  EXPECT_TRUE(SameColor(WorldPixel(-2.75f, 0), {0, 0, 0}));
+}
+
+TEST_F(RendererWorldTest, TwoColorMaterialTintsTheDarkLayerUnderTheLightOne) {
+  Material duo("TwoColor");
+  duo.SetColor("_BlackColor", {1, 0, 0, 1});
+  duo.SetColor("_WhiteColor", {0, 1, 0, 1});
+  SpriteRenderer* sr = MakeSprite("Cannon", {0, 0}, "duo");
+  sr->drawMode = SpriteDrawMode::Sliced;
+  sr->size = {4, 4};
+  sr->material = &duo;
+  Draw();
+  EXPECT_TRUE(SameColor(WorldPixel(0, 0), {1, 0, 0}));       // only the dark layer
+  EXPECT_TRUE(SameColor(WorldPixel(-1.95f, 0), {0, 1, 0}));  // the light ring over it
+}
+
+TEST_F(RendererWorldTest, BackgroundMaterialRunsFromItsColourDownToTheBottomColourAndFlashes) {
+  Material bg("Background");
+  bg.SetMainColor({1, 0, 0, 1});
+  bg.SetColor("_BottomColor", {0, 0, 1, 1});
+  SpriteRenderer* sr = MakeSprite("Background", {0, 0}, "");
+  sr->drawMode = SpriteDrawMode::Sliced;
+  sr->size = {10, 20};
+  sr->material = &bg;
+  Draw();
+  EXPECT_TRUE(SameColor(Pixel(50, 1), {1, 0, 0}, 8));
+  EXPECT_TRUE(SameColor(Pixel(50, 198), {0, 0, 1}, 8));
+  EXPECT_TRUE(SameColor(Pixel(50, 100), {0.5f, 0, 0.5f}, 8));
+  bg.SetFloat("_Flash", 1);
+  Draw();
+  EXPECT_TRUE(SameColor(Pixel(50, 100), {1, 1, 1}));
+}
+
+TEST_F(RendererWorldTest, AdditiveMaterialAddsToWhatIsBelow) {
+  MakeSprite("Blue", {0, 0}, "white", {0, 0, 1, 1}, 0);
+  Material glow("Additive");
+  MakeSprite("Glow", {0, 0}, "white", {1, 0, 0, 1}, 1)->material = &glow;
+  Draw();
+  EXPECT_TRUE(SameColor(WorldPixel(0, 0), {1, 0, 1}));
+}
+
+TEST_F(RendererWorldTest, InactiveDisabledCanvasAndUnknownPicturesAreNotDrawn) {
+  MakeSprite("Hidden", {-3, 0}, "white", {1, 0, 0, 1})->node()->SetActive(false);
+  MakeSprite("Off", {0, 0}, "white", {1, 0, 0, 1})->SetEnabled(false);
+  Node* ui = Node::Create("UI");
+  ui->AddComponent<Canvas>();
+  SpriteRenderer* inUi = MakeSprite("InUi", {3, 0}, "white", {1, 0, 0, 1});
+  inUi->node()->SetParent(ui);
+  inUi->node()->SetPosition({3, 0, 0});
+  const Sprite unknown{"no-such-picture", 8, 8, 8, {0.5f, 0.5f}, {}};
+  MakeSprite("Unknown", {0, 5}, "")->sprite = &unknown;
+  Draw();
+  for (float x : {-3.0f, 0.0f, 3.0f}) EXPECT_TRUE(SameColor(WorldPixel(x, 0), kBackground));
+  EXPECT_TRUE(SameColor(WorldPixel(0, 5), kBackground));
+}
+
+TEST_F(RendererWorldTest, PicturesDrawnLaterAreUploadedWhenTheyChange) {
+  library.Reserve("late");  // held by a sprite before it is drawn
+  MakeSprite("Late", {0, 0}, "late");
+  Draw();
+  EXPECT_TRUE(SameColor(WorldPixel(0, 0), kBackground));
+  AddPicture("late", 8, 8, 8, [](int, int) { return Color(0, 1, 0); });
+  Draw();
+  EXPECT_TRUE(SameColor(WorldPixel(0, 0), {0, 1, 0}));
+  AddPicture("late", 8, 8, 8, [](int, int) { return Color(1, 1, 0); });  // redrawn
+  Draw();
+  EXPECT_TRUE(SameColor(WorldPixel(0, 0), {1, 1, 0}));
+}
+
+TEST_F(RendererWorldTest, TheLogicalCanvasIsLetterboxedIntoAWiderOutput) {
+  renderer.reset();
+  target = std::make_unique<SoftwareRenderTarget>(300, 200);
+  renderer = std::make_unique<Renderer>(target->renderer(), kWidth, kHeight, false);
+  renderer->SetLibrary(&library);
+  MakeSprite("Mark", {0, 0}, "white", {0, 1, 0, 1});
+  Draw();
+  const SDL_Rect v = renderer->viewport();
+  EXPECT_EQ(v.x, 100);
+  EXPECT_EQ(v.w, 100);
+  EXPECT_FLOAT_EQ(renderer->pixelScale(), 1);
+  EXPECT_TRUE(SameColor(Pixel(50, 100), {0, 0, 0}));    // the bars stay black
+  EXPECT_TRUE(SameColor(Pixel(101, 100), kBackground));  // the camera's view
+  EXPECT_TRUE(SameColor(Pixel(150, 100), {0, 1, 0}));
+}
+
+TEST_F(RendererWorldTest, CamerasDrawInDepthOrderAndOnlyTheFirstClears) {
+  MakeSprite("Mark", {0, 0}, "white", {0, 1, 0, 1});
+  Node* second = Node::Create("Overlay");
+  second->SetPosition({-2, 0, -10});
+  Camera* overlay = second->AddComponent<Camera>();
+  overlay->orthographicSize = 10;
+  overlay->backgroundColor = {1, 0, 1, 1};
+  overlay->depth = 1;
+  Draw();
+  EXPECT_EQ(renderer->stats().cameras, 2);
+  EXPECT_TRUE(SameColor(WorldPixel(0, 0), {0, 1, 0}));
+  EXPECT_TRUE(SameColor(WorldPixel(2, 0), {0, 1, 0}));  // the overlay's view of the mark
+  EXPECT_TRUE(SameColor(Pixel(5, 5), kBackground));     // not cleared by the overlay
+}
+
+TEST_F(RendererWorldTest, ParticlesAndTrailsAreDrawn) {
+  Node* n = Node::Create("Sparks");
+  ParticleEmitter* pe = n->AddComponent<ParticleEmitter>();
+  pe->settings.speed = 0;
+  pe->settings.size = 2;
+  pe->settings.startColor = {1, 1, 0, 1};
+  pe->settings.rate = 0;
+  pe->Emit(1);
+  Node* comet = Node::Create("Comet");
+  comet->SetPosition({-4, -6, 0});
+  TrailRenderer* tr = comet->AddComponent<TrailRenderer>();
+  tr->time = 10;
+  tr->startWidth = tr->endWidth = 1;
+  tr->SetStartColor({0, 1, 1, 1});
+  tr->SetEndColor({0, 1, 1, 1});
+  tr->minVertexDistance = 0.01f;
+  Engine::Get().RunFrames(1);
+  comet->SetPosition({4, -6, 0});
+  Engine::Get().RunFrames(1);
+  Draw();
+  EXPECT_TRUE(SameColor(WorldPixel(0, 0), {1, 1, 0}));   // the middle of the soft dot
+  EXPECT_TRUE(SameColor(WorldPixel(0, -6), {0, 1, 1}));  // half way along the trail
+  EXPECT_TRUE(SameColor(WorldPixel(0, -7), kBackground));
+}
+
+// Bodies between physics steps.
+class RendererInterpolationTest : public test::RendererFixture {
+ protected:
+  void SetUp() override {
+    RendererFixture::SetUp();
+    Physics2D::SetGravity({0, 0});
+    ball = MakeSprite("Ball", {-3, 0}, "white", {1, 0, 0, 1});
+    rb = ball->node()->AddComponent<Rigidbody2D>();
+    rb->SetVelocity({50, 0});  // a unit per step
+    Engine::Get().RunFrames(3);
+  }
+  SpriteRenderer* ball = nullptr;
+  Rigidbody2D* rb = nullptr;
+};
+
+TEST_F(RendererInterpolationTest, BodiesAreDrawnBetweenTheirLastTwoSteps) {
+  const Vec2 prev = rb->previousPose().position, cur = rb->currentPose().position;
+  ASSERT_NEAR(cur.x - prev.x, 1, 1e-3f);
+  for (float alpha : {0.0f, 0.5f, 1.0f}) {
+    SCOPED_TRACE(alpha);
+    Draw(alpha);
+    Vec2 at;
+    ASSERT_TRUE(Centroid({1, 0, 0}, at));
+    const float want = 50 + (prev.x + (cur.x - prev.x) * alpha) * 10;
+    EXPECT_NEAR(at.x, want, 0.6f);
+  }
+  // Gameplay still reads the body where the step left it.
+  EXPECT_EQ(ball->node()->position().xy(), cur);
+}
+
+TEST_F(RendererInterpolationTest, ANodeMovedByCodeIsDrawnWhereItIs) {
+  ball->node()->SetPosition({2, 2, 0});
+  Draw(0.25f);
+  Vec2 at;
+  ASSERT_TRUE(Centroid({1, 0, 0}, at));
+  EXPECT_NEAR(at.x, 70, 0.6f);
+  EXPECT_NEAR(at.y, 80, 0.6f);
+}
+
+TEST_F(RendererInterpolationTest, ACameraKeptOnTheBodyIsShiftedWithIt) {
+  // Code keeps the camera on the body's last step; named as followed, the body stays centred.
+  camera->followBody = rb;
+  camera->node()->SetPosition({rb->position().x, 0, -10});
+  for (float alpha : {0.0f, 0.6f}) {
+    SCOPED_TRACE(alpha);
+    Draw(alpha);
+    Vec2 at;
+    ASSERT_TRUE(Centroid({1, 0, 0}, at));
+    EXPECT_NEAR(at.x, 50, 0.6f);
+  }
+}
+
+}  // namespace
+}  // namespace zz

@@ -10,11 +10,13 @@
 #include "engine/input/input_system.h"
 #include "engine/input/screen.h"
 #include "engine/render/image_library.h"
+#include "engine/render/renderer.h"
 #include "engine/storage/preference_store.h"
 #include "persistence/data_manager.h"
 #include "persistence/remote_config.h"
 #include "persistence/rsettings.h"
 #include "presentation/audio/audio_manager.h"
+#include "presentation/art/game_art.h"
 #include "presentation/ball_settings.h"
 #include "presentation/color_manager.h"
 #include "screens/global_splash.h"
@@ -75,6 +77,9 @@ bool Startup::Run(std::string& error) {
   WireInput();
   timings_.Mark("window");
 
+  DrawArt();
+  timings_.Mark("art");
+
   AudioDevice::Get().OpenDefault();
   audioOpened_ = true;
   AudioManagerTemplate();
@@ -89,10 +94,19 @@ bool Startup::StartVideo(std::string& error) {
   SDL_SetHint(SDL_HINT_APP_NAME, "Zigzag");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
     error = std::string("zigzag: cannot start the display (") + SDL_GetError() +
-            "); the game needs a desktop session. `zigzag sim` plays without a window.";
+            "); the game needs a window. `zigzag sim` plays without one.";
     return false;
   }
   sdlStarted_ = true;
+  // Without a desktop SDL falls back to drivers that show nothing; only a run that asks for
+  // one by name (SDL_VIDEODRIVER) gets it.
+  const std::string_view driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  const char* requested = SDL_getenv("SDL_VIDEODRIVER");
+  if ((driver == "offscreen" || driver == "dummy" || driver == "evdev") && !(requested && *requested)) {
+    error = "zigzag: cannot start the display (no desktop session found, only SDL's \"" + std::string(driver) +
+            "\" driver); the game needs a window. `zigzag sim` plays without one.";
+    return false;
+  }
   return true;
 }
 
@@ -124,6 +138,16 @@ void Startup::WireInput() {
   Application::SetTargetFrameRate(kTargetFrameRate);
 }
 
+void Startup::DrawArt() {
+  // Drawn once, for the pixels the window has now; a later fullscreen toggle scales these, and
+  // the next start draws for the remembered mode.
+  ImageLibrary& library = ImageLibrary::Main();
+  library.SetPixelScale(window_.pixelScale());
+  art::DrawGameArt(library, BallSettings::BuiltInTable());
+  renderer_ = std::make_unique<Renderer>(window_.renderer(), window_.logicalWidth(), window_.logicalHeight());
+  renderer_->SetLibrary(&library);
+}
+
 void Startup::SetUpProgress() {
   EnsureGlobalSplash();
   DataManager* dm = DataManager::Init();
@@ -152,10 +176,11 @@ void Startup::Shutdown() {
       Log::Error("zigzag: the last progress could not be saved to " + store.path());
   }
   if (window_.isOpen()) window_.SaveSettings();
-  // The scenes go while everything they use is still there.
+  // The scenes go while everything they use is still there; the renderer before its window.
   engine.Reset();
   InputSystem::Get().eventFilter = nullptr;
   InputSystem::Get().windowToScreen = nullptr;
+  renderer_.reset();
   if (audioOpened_) AudioDevice::Get().Close();
   audioOpened_ = false;
   window_.Close();

@@ -28,6 +28,7 @@
 
 namespace zz {
 class LocalServices;
+class Renderer;
 }
 
 namespace zz::app {
@@ -64,6 +65,7 @@ class Startup {
   bool Run(std::string& error);
 
   Window& window() { return window_; }
+  Renderer* renderer() { return renderer_.get(); }
   const PlayOptions& options() const { return options_; }
   const std::string& dataDir() const { return dataDir_; }
   const StartupTimings& timings() const { return timings_; }
@@ -78,6 +80,7 @@ class Startup {
   bool StartVideo(std::string& error);
   bool OpenWindow(std::string& error);
   void WireInput();
+  void DrawArt();
   void SetUpProgress();
   void Shutdown();
 
@@ -88,6 +91,7 @@ class Startup {
   std::optional<DataDirLock> lock_;
   std::unique_ptr<LocalServices> services_;
   Window window_;
+  std::unique_ptr<Renderer> renderer_;
   bool sdlStarted_ = false;
   bool audioOpened_ = false;
 };

@@ -93,8 +93,8 @@ bool Window::Open(const WindowOptions& options, std::string& error) {
     return false;
   }
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-  savedWidth_ = width;
-  savedHeight_ = height;
+  savedWidth_ = windowedWidth_ = width;
+  savedHeight_ = windowedHeight_ = height;
   savedFullscreen_ = fs;
   return true;
 }
@@ -149,8 +149,11 @@ bool Window::HandleEvent(const SDL_Event& e) {
 
 void Window::ToggleFullscreen() {
   if (!window_) return;
+  if (!fullscreen_) SDL_GetWindowSize(window_, &windowedWidth_, &windowedHeight_);
   fullscreen_ = !fullscreen_;
   SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  // Without a window manager SDL keeps the desktop's size after leaving fullscreen.
+  if (!fullscreen_ && windowedWidth_ > 0) SDL_SetWindowSize(window_, windowedWidth_, windowedHeight_);
   SaveSettings();
 }
 

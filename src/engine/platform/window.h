@@ -63,6 +63,7 @@ class Window {
   SDL_Renderer* renderer_ = nullptr;
   bool fullscreen_ = false;
   int savedWidth_ = 0, savedHeight_ = 0;
+  int windowedWidth_ = 0, windowedHeight_ = 0;  // the size to come back to from fullscreen
   bool savedFullscreen_ = false;
 };
 

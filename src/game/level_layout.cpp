@@ -13,9 +13,8 @@
 #include "game/templates/level_templates.h"
 
 namespace zz {
-namespace {
 
-FloorRecord Record(const Floor& f, int n) {
+FloorRecord RecordFloor(const Floor& f, int n) {
   FloorRecord r;
   r.n = n;
   r.posY = f.posY;
@@ -27,7 +26,7 @@ FloorRecord Record(const Floor& f, int n) {
   return r;
 }
 
-ObstacleRecord Record(const Obstacle& o) {
+ObstacleRecord RecordObstacle(const Obstacle& o) {
   ObstacleRecord r;
   r.type = o.obstacleType;
   r.x = o.node()->position().x;
@@ -50,8 +49,6 @@ ObstacleRecord Record(const Obstacle& o) {
   }
   return r;
 }
-
-}  // namespace
 
 std::optional<LevelLayout> BuildLevelLayout(const GameSettings& gs, int level,
                                             int floorsPastFinish) {
@@ -80,7 +77,7 @@ std::optional<LevelLayout> BuildLevelLayout(const GameSettings& gs, int level,
   layout.maxFloors = gc->maxFloors;
   const int lastFloor = gc->maxGameFloors + std::max(0, floorsPastFinish);
   layout.floors.reserve(gc->gameFloors.size() + static_cast<size_t>(lastFloor));
-  for (const Floor* f : gc->gameFloors) layout.floors.push_back(Record(*f, 0));
+  for (const Floor* f : gc->gameFloors) layout.floors.push_back(RecordFloor(*f, 0));
 
   // One frame per floor: the camera target climbs a floor, the lowest floor moves to the top
   // once it is 35 below the target, then obstacles that far below retire.
@@ -91,10 +88,10 @@ std::optional<LevelLayout> BuildLevelLayout(const GameSettings& gs, int level,
       const int built = gc->activeFloor;
       gc->FloorToTop();
       const Floor& f = *gc->gameFloors[built];
-      FloorRecord r = Record(f, gc->curMaxFloors);
+      FloorRecord r = RecordFloor(f, gc->curMaxFloors);
       r.finish = gc->curMaxFloors == gc->maxGameFloors;
       for (const Obstacle* o : gc->obstacles)
-        if (o->active && o->posY == f.posY) r.obstacle = Record(*o);
+        if (o->active && o->posY == f.posY) r.obstacle = RecordObstacle(*o);
       layout.floors.push_back(std::move(r));
     }
     for (Obstacle* o : gc->obstacles)

@@ -63,6 +63,14 @@ struct LevelLayout {
   std::vector<FloorRecord> floors;
 };
 
+class Floor;
+class Obstacle;
+
+// A floor as built (`n`: curMaxFloors when built, 0 for the first stack), without the finish
+// flag and the obstacle; and an obstacle as it stands right after its placement.
+FloorRecord RecordFloor(const Floor& f, int n);
+ObstacleRecord RecordObstacle(const Obstacle& o);
+
 // The layout of `level` (counted from 1) with `floorsPastFinish` floors built beyond the
 // finish floor. Empty when the table is empty or `level` is below 1.
 std::optional<LevelLayout> BuildLevelLayout(const GameSettings& gs, int level, int floorsPastFinish);

@@ -1,0 +1,195 @@
+// `zigzag sim --level N [--bot | --taps FILE] [--record FILE] [--revive] [--json]`: one attempt at
+// level N with no window, frames of 1/60 s as fast as the machine allows, played by the
+// built-in bot (the default) or by a tap file, and its outcome. Without --data-dir it plays on a
+// memory-only store, so the player's progress is never touched; with it, the attempt is played
+// on that folder's progress as the game would (the level number is set to N first).
+#include "app/command_registry.h"
+#include "app/data_dir_lock.h"
+#include "engine/storage/preference_store.h"
+#include "game/game_settings.h"
+#include "screens/sim_attempt.h"
+#include "services/local_services.h"
+
+#include <nlohmann/json.hpp>
+
+#include <charconv>
+#include <climits>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+
+namespace zz::app {
+namespace {
+
+struct SimCliOptions {
+  int level = 1;
+  bool bot = false;
+  std::string tapsFile;
+  std::string recordFile;
+  bool revive = false;
+  bool json = false;
+  uint64_t maxFrames = SimOptions{}.maxFrames;
+};
+
+// One frame number (1 or more) per line; blank lines and lines starting with '#' are skipped.
+bool ReadTaps(const std::string& path, std::vector<uint64_t>& taps, std::string& error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = "cannot read the tap file " + path;
+    return false;
+  }
+  std::string line;
+  for (int n = 1; std::getline(in, line); ++n) {
+    size_t b = line.find_first_not_of(" \t\r");
+    if (b == std::string::npos || line[b] == '#') continue;
+    size_t e = line.find_last_not_of(" \t\r") + 1;
+    uint64_t frame = 0;
+    const char* first = line.data() + b;
+    const char* last = line.data() + e;
+    const auto [end, ec] = std::from_chars(first, last, frame);
+    if (ec != std::errc() || end != last || frame == 0) {
+      error = "tap file " + path + " line " + std::to_string(n) + ": not a frame number (1 or more): \"" +
+              line.substr(b, std::min<size_t>(e - b, 40)) + "\"";
+      return false;
+    }
+    taps.push_back(frame);
+  }
+  return true;
+}
+
+bool WriteTaps(const std::string& path, const std::vector<uint64_t>& taps, std::string& error) {
+  // Written beside and renamed over, so a failed run never leaves half a recording.
+  const std::string tmp = path + ".tmp";
+  {
+    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+    if (!out) {
+      error = "cannot write the recording " + path;
+      return false;
+    }
+    for (uint64_t f : taps) out << f << "\n";
+    out.flush();
+    if (!out) {
+      error = "cannot write the recording " + path;
+      std::remove(tmp.c_str());
+      return false;
+    }
+  }
+  if (std::rename(tmp.c_str(), path.c_str()) != 0) {
+    error = "cannot write the recording " + path;
+    std::remove(tmp.c_str());
+    return false;
+  }
+  return true;
+}
+
+void Print(const SimResult& r, bool json) {
+  if (json) {
+    const nlohmann::json out = {{"level", r.level},
+                                {"result", SimOutcomeName(r.outcome)},
+                                {"frames", r.frames},
+                                {"gameTime", r.gameTime},
+                                {"coins", r.coins},
+                                {"revived", r.revived},
+                                {"floorsBuilt", r.floorsBuilt},
+                                {"layoutHash", LayoutHashHex(r.layoutHash)}};
+    std::cout << out.dump() << "\n";
+    return;
+  }
+  std::printf("level %d: %s after %llu frames (%.2f s of game time), %d coins, %d floors built%s, layout %s\n",
+              r.level, SimOutcomeName(r.outcome), static_cast<unsigned long long>(r.frames), r.gameTime, r.coins,
+              r.floorsBuilt, r.revived ? ", revived" : "", LayoutHashHex(r.layoutHash).c_str());
+  std::fflush(stdout);
+}
+
+int RunSim(const SimCliOptions& o, const CommandContext& ctx) {
+  SimOptions options;
+  options.level = o.level;
+  options.revive = o.revive;
+  options.maxFrames = o.maxFrames;
+  std::string error;
+  if (!o.tapsFile.empty()) {
+    options.player = SimPlayer::Taps;
+    if (!ReadTaps(o.tapsFile, options.taps, error)) {
+      std::cerr << "zigzag: " << error << "\n";
+      return 1;
+    }
+  }
+
+  std::optional<LevelsError> levelsError;
+  GameSettings settings = GameSettings::Shipped(levelsError);
+  if (levelsError) {
+    std::cerr << "zigzag: the built-in level table is broken: " << levelsError->ToString() << "\n";
+    return 1;
+  }
+
+  // The player's own progress only when a folder is named; otherwise a store in memory.
+  std::optional<DataDirLock> lock;
+  std::unique_ptr<LocalServices> services;
+  if (!ctx.dataDir.empty()) {
+    lock = DataDirLock::Acquire(ctx.dataDir, error);
+    if (!lock) {
+      std::cerr << error << "\n";
+      return 1;
+    }
+    services = std::make_unique<LocalServices>(ctx.dataDir);
+  } else {
+    PreferenceStore::Close();
+  }
+
+  const SimResult result = RunSimAttempt(options, settings);
+  if (lock) {
+    PreferenceStore& store = PreferenceStore::Current();
+    if (store.HasPendingWrites() && !store.Save())
+      std::cerr << "zigzag: the progress could not be saved to " << store.path() << "\n";
+  }
+  services.reset();
+  lock.reset();
+
+  if (!result.error.empty()) {
+    std::cerr << "zigzag: " << result.error << "\n";
+    return 1;
+  }
+  if (!o.recordFile.empty() && !WriteTaps(o.recordFile, result.taps, error)) {
+    std::cerr << "zigzag: " << error << "\n";
+    return 1;
+  }
+  Print(result, o.json);
+  return result.outcome == SimOutcome::Unfinished ? 2 : 0;
+}
+
+void SetupSim(CLI::App& root, CommandContext& ctx) {
+  auto o = std::make_shared<SimCliOptions>();
+  CLI::App* cmd = root.add_subcommand("sim", "Play one attempt at a level with no window and print the outcome");
+  cmd->footer(
+      "The attempt runs in frames of 1/60 s as fast as the machine allows. The built-in player\n"
+      "(--bot, the default) taps through the same input as a person; a tap file holds one frame\n"
+      "number per line (the first frame of the attempt is 1; the first tap presses the first-tap\n"
+      "button). The continue offer after a loss is declined unless --revive: then the ball is\n"
+      "revived for coins when the player has the price, else by a rewarded video from the local\n"
+      "ad network (always filled). Without --data-dir the player's stored progress is never\n"
+      "touched; with it, the level number is set to N and the outcome is stored as in the game.\n"
+      "Exit status: 0 won or lost, 2 unfinished (the taps stopped before the end), 1 an error.");
+  cmd->add_option("--level", o->level, "Level number, counted from 1")
+      ->required()
+      ->check(CLI::Range(1, INT_MAX))
+      ->type_name("N");
+  CLI::Option* bot = cmd->add_flag("--bot", o->bot, "The built-in player plays (the default)");
+  cmd->add_option("--taps", o->tapsFile, "Tap at the frames listed in FILE")->type_name("FILE")->excludes(bot);
+  cmd->add_option("--record", o->recordFile, "Write the frames tapped in this attempt to FILE")->type_name("FILE");
+  cmd->add_flag("--revive", o->revive, "Take the continue offer after the first loss");
+  cmd->add_flag("--json", o->json,
+                "Print one JSON object: level, result, frames, gameTime, coins, revived, floorsBuilt, layoutHash");
+  cmd->add_option("--max-frames", o->maxFrames, "End an attempt still going after K frames as unfinished")
+      ->check(CLI::Range(uint64_t{1}, uint64_t{1} << 40))
+      ->type_name("K");
+  cmd->callback([&ctx, o] { ctx.exitCode = RunSim(*o, ctx); });
+}
+
+const CommandRegistrar kSimCommand(30, SetupSim);
+
+}  // namespace
+}  // namespace zz::app

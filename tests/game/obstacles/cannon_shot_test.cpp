@@ -6,13 +6,16 @@
 #include "engine/core/tween.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/trail_renderer.h"
+#include "engine/render/particle_emitter.h"
 #include "game/floor_side_type.h"
+#include "game/game_controller.h"
 #include "game/level_rig.h"
 #include "game/obstacles/cannon.h"
 #include "game/obstacles/cannon_laser_driver.h"
 #include "game/templates/level_templates.h"
 #include "presentation/color_manager.h"
 #include "presentation/color_relays.h"
+#include "presentation/fx_pool.h"
 
 #include <gtest/gtest.h>
 
@@ -225,6 +228,19 @@ TEST_F(CannonShotTest, TheBulletTakesTheThemeBeforeTheFirstFrame) {
   Engine::Get().RunFrames(10);
   ASSERT_TRUE(c->bulletFlying());
   EXPECT_FALSE(Near(c->bulletSCR->image->color, Color{0, 1, 0, 1}, 0.01f));
+}
+
+TEST_F(CannonShotTest, DustAtTheMuzzleAndWhereTheBulletHits) {
+  // The game loop puts the dust puff (it only holds it here).
+  GameController* gc = Node::Create("Game")->AddComponent<GameController>();
+  gc->SetEnabled(false);
+  gc->dustParts = BurstEffect(BurstLook{})(nullptr)->GetComponent<ParticleEmitter>();
+  Cannon* c = Place(0.05f, 2, -4.58f, kWall1, kWall1, 12);
+  testing::RunUntil([&] { return c->bulletFlying(); }, 120);
+  EXPECT_EQ(gc->dustParts->node()->position(), (Vec3{-4.58f, 12, 0}));
+  EXPECT_TRUE(gc->dustParts->isPlaying());
+  testing::RunUntil([&] { return !c->bulletFlying(); }, 60);
+  EXPECT_EQ(gc->dustParts->node()->position(), (Vec3{4.26f, 12, 0}));
 }
 
 }  // namespace

@@ -11,12 +11,16 @@
 #include "game/obstacles/cannon_laser_tint.h"
 #include "game/theme_colors.h"
 #include "persistence/data_manager.h"
+#include "presentation/audio/am_player.h"
+#include "presentation/audio/audio_manager.h"
 
 namespace zz {
 namespace {
-// The player's sound switch. Tools and tests that build a level without the player's progress
-// hear everything; only a live DataManager is asked, none is made for it.
+// The player's sound switch. The audio player keeps it at hand (the stored flag, followed as it
+// changes), so asking costs nothing in play; without one, a live DataManager is asked, and tools
+// and tests that build a level without the player's progress hear everything.
 bool SoundMuted() {
+  if (const AudioManager* am = AudioManager::instance.get(); am && am->amp) return am->amp->sMute;
   const DataManager* dm = World::FindObjectOfType<DataManager>();
   return dm && dm->soundMute;
 }

@@ -17,6 +17,8 @@
 #include "persistence/data_manager.h"
 #include "persistence/remote_config.h"
 #include "persistence/time_manager.h"
+#include "presentation/audio/am_player.h"
+#include "presentation/audio/audio_manager.h"
 #include "presentation/color_manager.h"
 
 #include <gtest/gtest.h>
@@ -262,6 +264,20 @@ TEST_F(LaserHumTest, HumsWhileLiveUnlessSoundIsMuted) {
     EXPECT_EQ(hummed, !muted);
     EXPECT_FALSE(l->laserLoopSound->isPlaying());
   }
+}
+
+TEST_F(LaserHumTest, TheAudioPlayersSwitchDecidesInTheGame) {
+  AudioManagerTemplate();  // the game's player, which follows the stored switch
+  Engine::Get().RunFrames(1);
+  ASSERT_NE(AudioManager::instance.get(), nullptr);
+  DataManager::instance()->soundMute = true;
+  ASSERT_TRUE(AudioManager::instance->amp->sMute);
+  Laser* l = Place(1, 10, false);
+  EXPECT_FALSE(l->laserLoopSound->enabled());
+  l->TestShoot();
+  Engine::Get().RunFrames(Frames(1.5f));
+  EXPECT_TRUE(l->beamLive());
+  EXPECT_FALSE(l->laserLoopSound->isPlaying());
 }
 
 }  // namespace

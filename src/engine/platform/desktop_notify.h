@@ -43,13 +43,13 @@ class DesktopNotifier {
 
   DesktopNotifier();
   explicit DesktopNotifier(Options options);
-  ~DesktopNotifier();
+  virtual ~DesktopNotifier();
   DesktopNotifier(const DesktopNotifier&) = delete;
   DesktopNotifier& operator=(const DesktopNotifier&) = delete;
 
   // Any thread; never blocks on the notification service.
-  void Show(std::string_view title, std::string_view body);
-  void CloseAll();
+  virtual void Show(std::string_view title, std::string_view body);
+  virtual void CloseAll();
   // Blocks until every request so far has been handled (tests).
   void Flush();
 
@@ -58,7 +58,7 @@ class DesktopNotifier {
   int shown() const;
   int failed() const;
   // New findings of the worker since the last call, as one log-ready text; false when none.
-  bool TakeStatus(std::string& text);
+  virtual bool TakeStatus(std::string& text);
 
   // A session bus address in DBUS_SESSION_BUS_ADDRESS, or the socket XDG_RUNTIME_DIR/bus.
   static bool SessionBusAvailable();

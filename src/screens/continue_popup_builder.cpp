@@ -5,6 +5,7 @@
 #include "engine/render/ui/rect_transform.h"
 #include "engine/render/ui/text.h"
 #include "engine/render/ui/vertical_layout_group.h"
+#include "persistence/data_manager.h"
 #include "presentation/art/art_names.h"
 #include "screens/continue_controller.h"
 #include "screens/widgets/pop_up_helper.h"
@@ -46,7 +47,7 @@ ContinueController* BuildContinuePopup(Node* canvas) {
   dim->preserveAspect = false;
   dim->raycastTarget = true;  // the play field under the offer takes no press
 
-  Node* panel = ui::Rect("Panel", root, ui::kCenter, {0, 60}, {900, 1280})->node();
+  Node* panel = ui::Rect("Panel", root, ui::kCenter, {0, 60}, {900, 1150})->node();
   panel->AddComponent<PopUpHelper>()->withSound = true;
   Image* back = ui::MakeImage("Back", panel, ui::kStretch, {}, {}, art::kUiPanel, kPanel);
   back->type = ImageType::Sliced;
@@ -54,17 +55,21 @@ ContinueController* BuildContinuePopup(Node* canvas) {
   back->raycastTarget = true;
   ui::MakeText("Title", panel, ui::kTop, {0, -130}, {800, 120}, "CONTINUE?", 96);
 
-  Node* ring = ui::Rect("Ring", panel, ui::kTop, {0, -420}, {320, 320})->node();
+  Node* ring = ui::Rect("Ring", panel, ui::kTop, {0, -390}, {300, 300})->node();
   ui::MakeImage("Track", ring, ui::kStretch, {}, {}, art::kIconCountdownRing, kRingTrack);
   Image* closer = ui::MakeImage("Closer", ring, ui::kStretch, {}, {}, art::kIconCountdownRing);
   closer->type = ImageType::Filled;
   closer->fillMethod = FillMethod::Radial360;
   closer->fillOrigin = 2;  // drains from the top
   closer->fillClockwise = false;
-  ui::MakeImage("Ball", ring, ui::kCenter, {}, {150, 150}, art::BallPictureName(0));
+  // The player's own ball in the ring; the first one when the stored skin has no picture.
+  Image* ball = ui::MakeImage("Ball", ring, ui::kCenter, {}, {150, 150}, "");
+  const int skin = DataManager::instance() ? static_cast<int>(DataManager::instance()->curSkin) : 0;
+  ball->sprite = ui::FindSprite(art::BallPictureName(skin));
+  if (!ball->sprite) ball->sprite = ui::FindSprite(art::BallPictureName(0));
   cc->closerImage = closer;
 
-  RectTransform* buttonsRt = ui::Rect("Buttons", panel, ui::kTop, {0, -850}, {700, 560});
+  RectTransform* buttonsRt = ui::Rect("Buttons", panel, ui::kTop, {0, -850}, {700, 520});
   VerticalLayoutGroup* vlg = buttonsRt->node()->AddComponent<VerticalLayoutGroup>();
   vlg->spacing = 36;
   vlg->childAlignment = TextAnchor::UpperCenter;
@@ -79,11 +84,14 @@ ContinueController* BuildContinuePopup(Node* canvas) {
   UIButton* coins = LabeledButton("Coins", buttonsRt->node(), kButtonSize, art::kUiPanel, kCoinButton, "50",
                                   72, kDark, &cost);
   coins->soundType = UIButtonManager::ButtonSoundType::BtnBuy;
+  // The price and the coin side by side in the middle of the button.
   RectTransform* costRt = RectTransform::Of(cost->node());
-  costRt->SetSizeDelta({-140, 0});
-  costRt->SetAnchoredPosition({-50, 0});
+  costRt->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+  costRt->SetSizeDelta({300, 160});
+  costRt->SetAnchoredPosition({-140, 0});
   cost->alignment = TextAnchor::MiddleRight;
-  ui::MakeImage("Icon", coins->node(), ui::kCenter, {150, 0}, {96, 96}, art::kIconCoin);
+  Image* icon = ui::MakeImage("Icon", coins->node(), ui::kCenter, {70, 0}, {96, 96}, art::kIconCoin);
+  coins->objectsToScale.push_back(icon->node());
   coins->onClick.Add([cc] { cc->Buy(); });
   cc->coinsGO = coins->node();
   cc->continueCostText = cost;

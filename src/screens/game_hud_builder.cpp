@@ -23,8 +23,9 @@ Node* FlyingCoinTemplate(Node* parent) {
   return coin->node();
 }
 
+// A plain band: a rounded picture cut by the fill would show its caps squeezed.
 Image* HorizontalFill(std::string name, Node* parent, Vec2 size, Color color) {
-  Image* fill = ui::MakeImage(std::move(name), parent, ui::kCenter, {}, size, art::kUiBar, color);
+  Image* fill = ui::MakeImage(std::move(name), parent, ui::kCenter, {}, size, "", color);
   fill->type = ImageType::Filled;
   fill->fillMethod = FillMethod::Horizontal;
   fill->fillOrigin = 0;
@@ -38,7 +39,7 @@ void BuildProgress(GameUIController* hud, Node* top) {
   Image* track = ui::MakeImage("Track", progress, ui::kStretch, {}, {28, 0}, art::kUiBar, kTrackColor);
   track->type = ImageType::Sliced;
   track->preserveAspect = false;
-  hud->progressFillImg = HorizontalFill("Fill", progress, {span, 28}, kProgressColor);
+  hud->progressFillImg = HorizontalFill("Fill", progress, {span, 14}, kProgressColor);
   hud->progressCircleImg = ui::MakeImage("Marker", progress, ui::kCenter, hud->progressCirclePos, {64, 64},
                                          art::kIconProgressMarker);
 }
@@ -58,7 +59,7 @@ void BuildCoinBar(GameUIController* hud, Node* root) {
   Image* track = ui::MakeImage("Track", bar, ui::kStretch, {}, {}, art::kUiBar, kTrackColor);
   track->type = ImageType::Sliced;
   track->preserveAspect = false;
-  hud->coinsBarImg = HorizontalFill("Fill", bar, size, kCoinBarColor);
+  hud->coinsBarImg = HorizontalFill("Fill", bar, {size.x - 16, size.y - 16}, kCoinBarColor);
   hud->coinsBarImg->SetFillAmount(0);
   const Vec2 end{size.x / 2 + 50, 0};
   hud->coinsBarCoinImg = ui::MakeImage("Coin", bar, ui::kCenter, end, {80, 80}, art::kIconCoin);

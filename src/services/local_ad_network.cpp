@@ -42,6 +42,7 @@ LocalAdNetwork::LocalAdNetwork(Options options) : options_(options), random_(See
   options_.videoSeconds = std::max(0.0f, options_.videoSeconds);
   options_.fillFailureChance = std::clamp(options_.fillFailureChance, 0.0f, 1.0f);
   if (!(options_.revenuePerVideo > 0)) options_.revenuePerVideo = 0;  // NaN and negatives pay nothing
+  holdNext_ = options_.holdAfterEnd;
   Engine::Get().AddSystem(this, kOrder);
 }
 
@@ -80,6 +81,7 @@ void LocalAdNetwork::ShowRewardedAd(std::string_view adUnitId) {
   timer_ = options_.videoSeconds;
   closeRequested_ = false;
   rewardGranted_ = false;
+  hold_ = holdNext_;
   shownSeconds_ = -1;
   if (options_.showOnScreen) BuildScreen();
   AdNetworkEvents::OnRewardedAdDisplayed.Invoke();
@@ -130,9 +132,9 @@ void LocalAdNetwork::PollInput() {
       timer_ -= dt;
       const bool watched = timer_ <= 0;
       // Held on screen, the reward is earned at the end and paid once the player closes it.
-      if (watched && options_.holdAfterEnd) GrantReward();
+      if (watched && hold_) GrantReward();
       if (state_ != State::Showing) break;  // a listener reset the world
-      if (closeRequested_ || (watched && !options_.holdAfterEnd)) {
+      if (closeRequested_ || (watched && !hold_)) {
         Finish(watched);
       } else if (countdown_) {
         const int seconds = static_cast<int>(std::ceil(std::max(0.0f, timer_)));

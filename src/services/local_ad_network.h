@@ -73,6 +73,8 @@ class LocalAdNetwork : public AdNetwork, public FrameSystem {
   void SetEventSink(EventSink sink);
   // Used from the next video on.
   void SetScreenBuilder(ScreenBuilder builder);
+  // Options::holdAfterEnd, from the next video on.
+  void SetHoldAfterEnd(bool hold) { holdNext_ = hold; }
 
   // The player closes the video now; before its end that forfeits the reward.
   void CloseVideo();
@@ -105,6 +107,8 @@ class LocalAdNetwork : public AdNetwork, public FrameSystem {
   bool consent_ = false;
   bool closeRequested_ = false;
   bool rewardGranted_ = false;  // of the video on screen
+  bool hold_ = false;           // of the video on screen
+  bool holdNext_ = false;
   std::string sdkKey_;
   std::string unit_;     // the unit loading, ready or showing
   float timer_ = 0;      // real seconds left of the load or of the video

@@ -23,7 +23,8 @@ LocalAdNetwork::Options LocalAdSettings::Read(LocalAdNetwork::Options base) {
   base.fillFailureChance = 1.0f - ReadRange(kFillRate, kDefaultFillRate, 0, 1);
   base.loadSeconds = ReadRange(kLoadSeconds, kDefaultLoadSeconds, 0, 60);
   base.videoSeconds = ReadRange(kVideoSeconds, kDefaultVideoSeconds, 0, 120);
-  base.revenuePerVideo = ReadRange(kRevenue, kDefaultRevenue, 0, 1);
+  // Remote numbers arrive as floats; whole micro-dollars keep 0.02 from reading 0.0199999996.
+  base.revenuePerVideo = std::round(static_cast<double>(ReadRange(kRevenue, kDefaultRevenue, 0, 1)) * 1e6) / 1e6;
   return base;
 }
 

@@ -66,6 +66,21 @@ void DrawBatch::AddQuadIndices(int first) {
   AddTriangle(first, first + 2, first + 3);
 }
 
+bool DrawBatch::TryFillRect(Vec2 a, Vec2 b, SDL_Color color) {
+  if (!snap_ || texture_ || !renderer_) return false;
+  Flush();
+  const int x0 = static_cast<int>(std::lround(std::min(a.x, b.x))), x1 = static_cast<int>(std::lround(std::max(a.x, b.x)));
+  const int y0 = static_cast<int>(std::lround(std::min(a.y, b.y))), y1 = static_cast<int>(std::lround(std::max(a.y, b.y)));
+  if (x1 <= x0 || y1 <= y0) return true;
+  const SDL_BlendMode mode = blend_ == SDL_BLENDMODE_BLEND && color.a == 255 ? SDL_BLENDMODE_NONE : blend_;
+  SDL_SetRenderDrawBlendMode(renderer_, mode);
+  SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
+  const SDL_Rect r{x0, y0, x1 - x0, y1 - y0};
+  SDL_RenderFillRect(renderer_, &r);
+  ++stats_.drawCalls;
+  return true;
+}
+
 void DrawBatch::Flush() {
   if (!renderer_ || indices_.empty()) {
     vertices_.clear();

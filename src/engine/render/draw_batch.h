@@ -50,6 +50,10 @@ class DrawBatch {
   void AddTriangle(int i0, int i1, int i2);
   // Two triangles over four vertices given in order around the quad.
   void AddQuadIndices(int first);
+  // An axis-aligned rectangle of one colour (output pixels, corners in any order) drawn as a fill
+  // where that is faster (the software renderer, without a texture); false when it was not, and
+  // the caller draws triangles instead. Opaque fills skip blending.
+  bool TryFillRect(Vec2 a, Vec2 b, SDL_Color color);
   void Flush();
 
   SDL_Renderer* renderer() const { return renderer_; }

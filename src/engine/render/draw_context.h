@@ -4,7 +4,9 @@
 #pragma once
 
 #include "engine/core/math.h"
+#include "engine/render/draw_backdrop.h"
 #include "engine/render/draw_batch.h"
+#include "engine/render/draw_gradients.h"
 #include "engine/render/draw_math.h"
 #include "engine/render/font_library.h"
 #include "engine/render/font_text_cache.h"
@@ -32,6 +34,8 @@ struct DrawContext {
   TextureCache* textures = nullptr;
   TextCache* texts = nullptr;
   FontLibrary* fonts = nullptr;
+  GradientTextures* gradients = nullptr;
+  BackdropCache* backdrops = nullptr;  // null: backgrounds are drawn directly
   // Output pixels per logical canvas pixel.
   float pixelScale = 1;
   // Game time of the frame, seconds (trails age by it).

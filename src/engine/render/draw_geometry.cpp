@@ -53,6 +53,10 @@ void Quad(DrawBatch& batch, const Affine2& m, const Rect& local, const UvRect& u
 
 void GradientQuad(DrawBatch& batch, const Affine2& m, const Rect& local, const UvRect& uv, SDL_Color top,
                   SDL_Color bottom) {
+  const bool uniform = top.r == bottom.r && top.g == bottom.g && top.b == bottom.b && top.a == bottom.a;
+  if (uniform && m.b == 0 && m.c == 0 &&
+      batch.TryFillRect(m.Apply({local.xMin(), local.yMin()}), m.Apply({local.xMax(), local.yMax()}), top))
+    return;
   batch.Reserve(4, 6);
   const int v = batch.AddVertex(m.Apply({local.xMin(), local.yMax()}), top, {uv.u0, uv.v0});
   batch.AddVertex(m.Apply({local.xMax(), local.yMax()}), top, {uv.u1, uv.v0});

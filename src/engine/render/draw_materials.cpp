@@ -56,39 +56,102 @@ void Layer(DrawContext& ctx, const Affine2& m, const Rect& local, SDL_Texture* t
   }
 }
 
-void Background(DrawContext& ctx, const Affine2& m, const Rect& local, const Material& material, Color tint,
-                float localPerSpriteUnit) {
-  DrawBatch& batch = *ctx.batch;
-  const Color top = Multiply(MaterialTint(&material), tint);
-  const Color bottom = Multiply(material.GetColor("_BottomColor"), tint);
-  batch.SetState(nullptr, SDL_BLENDMODE_BLEND);
-  geometry::GradientQuad(batch, m, local, UvRect::Full(), ToSdlColor(top), ToSdlColor(bottom));
+namespace {
 
-  const Texture* tile = material.GetTexture("_TileTex");
-  const ImageLibrary::Image* image = ctx.textures->ImageOf(tile);
-  SDL_Texture* texture = ctx.textures->Find(image);
+struct BackgroundParts {
+  Color top, bottom;                      // the gradient, the flash folded in
+  Color tileTint;
+  const ImageLibrary::Image* tile = nullptr;
+  SDL_Texture* tileTexture = nullptr;
+  bool opaque = false;
+};
+
+BackgroundParts PartsOf(DrawContext& ctx, const Material& material, Color tint) {
+  // The white flash over everything is folded into the layers below it: the gradient and the
+  // tiles move towards white by the flash's share (exact for white tiles, as the game's are), so
+  // a flash costs no extra pass over the screen.
+  const float flash = mathf::Clamp01(material.GetFloat("_Flash")) * mathf::Clamp01(tint.a);
+  auto flashed = [flash](Color c) {
+    return Color{c.r + (1 - c.r) * flash, c.g + (1 - c.g) * flash, c.b + (1 - c.b) * flash, c.a};
+  };
+  BackgroundParts p;
+  p.top = flashed(Multiply(MaterialTint(&material), tint));
+  p.bottom = flashed(Multiply(material.GetColor("_BottomColor"), tint));
+  p.tileTint = flashed(tint);
+  p.tile = ctx.textures->ImageOf(material.GetTexture("_TileTex"));
+  p.tileTexture = ctx.textures->Find(p.tile);
+  p.opaque = ColorByte(p.top.a) == 255 && ColorByte(p.bottom.a) == 255;
+  return p;
+}
+
+void BackgroundLayers(DrawContext& ctx, const Affine2& m, const Rect& local, const Material& material,
+                      const BackgroundParts& p, float localPerSpriteUnit) {
+  DrawBatch& batch = *ctx.batch;
+  SDL_Texture* gradient = ctx.gradients ? ctx.gradients->Get(p.top, p.bottom) : nullptr;
+  if (gradient) {
+    Layer(ctx, m, local, gradient, PictureShape{}, Color::White(), p.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  } else {
+    batch.SetState(nullptr, SDL_BLENDMODE_BLEND);
+    geometry::GradientQuad(batch, m, local, UvRect::Full(), ToSdlColor(p.top), ToSdlColor(p.bottom));
+  }
+  const ImageLibrary::Image* image = p.tile;
   const float ppu = image && image->sprite.pixelsPerUnit > 0 ? image->sprite.pixelsPerUnit : 100;
   const float unitsPerPixel = localPerSpriteUnit / ppu;
-  if (texture && image->width > 0 && image->height > 0 && unitsPerPixel > 0) {
-    const Vec2 scale = material.GetTextureScale("_TileTex");
-    const Vec2 offset = material.GetTextureOffset("_TileTex");
-    const float tileW = static_cast<float>(image->width) * unitsPerPixel;
-    const float tileH = static_cast<float>(image->height) * unitsPerPixel;
-    const float sx = scale.x != 0 ? scale.x : 1, sy = scale.y != 0 ? scale.y : 1;
-    PictureShape shape;
-    shape.kind = PictureShape::Kind::Repeat;
-    shape.s0 = offset.x;
-    shape.s1 = offset.x + local.width / tileW * sx;
-    shape.t0 = offset.y;
-    shape.t1 = offset.y + local.height / tileH * sy;
-    Layer(ctx, m, local, texture, shape, tint, SDL_BLENDMODE_BLEND);
-  }
+  if (!p.tileTexture || image->width <= 0 || image->height <= 0 || !(unitsPerPixel > 0)) return;
+  const Vec2 scale = material.GetTextureScale("_TileTex");
+  const Vec2 offset = material.GetTextureOffset("_TileTex");
+  const float tileW = static_cast<float>(image->width) * unitsPerPixel;
+  const float tileH = static_cast<float>(image->height) * unitsPerPixel;
+  const float sx = scale.x != 0 ? scale.x : 1, sy = scale.y != 0 ? scale.y : 1;
+  PictureShape shape;
+  shape.kind = PictureShape::Kind::Repeat;
+  shape.s0 = offset.x;
+  shape.s1 = offset.x + local.width / tileW * sx;
+  shape.t0 = offset.y;
+  shape.t1 = offset.y + local.height / tileH * sy;
+  Layer(ctx, m, local, p.tileTexture, shape, p.tileTint, SDL_BLENDMODE_BLEND);
+}
 
-  const float flash = mathf::Clamp01(material.GetFloat("_Flash"));
-  if (flash > 0) {
-    batch.SetState(nullptr, SDL_BLENDMODE_BLEND);
-    geometry::Quad(batch, m, local, UvRect::Full(), ToSdlColor({1, 1, 1, flash * tint.a}));
+}  // namespace
+
+void Background(DrawContext& ctx, const Affine2& m, const Rect& local, const Material& material, Color tint,
+                float localPerSpriteUnit) {
+  const BackgroundParts parts = PartsOf(ctx, material, tint);
+  // An upright, opaque background is drawn once into a texture and copied while it stays the same.
+  if (ctx.backdrops && parts.opaque && m.b == 0 && m.c == 0) {
+    const Vec2 a = m.Apply(local.min()), b = m.Apply(local.max());
+    const int x0 = static_cast<int>(std::lround(std::min(a.x, b.x))), x1 = static_cast<int>(std::lround(std::max(a.x, b.x)));
+    const int y0 = static_cast<int>(std::lround(std::min(a.y, b.y))), y1 = static_cast<int>(std::lround(std::max(a.y, b.y)));
+    const SDL_Color t = ToSdlColor(tint);
+    BackdropKey key;
+    key.rect = {x0, y0, x1 - x0, y1 - y0};
+    key.material = &material;
+    key.materialVersion = material.version();
+    key.tint = (uint32_t{t.r} << 24) | (uint32_t{t.g} << 16) | (uint32_t{t.b} << 8) | t.a;
+    key.tile = parts.tile;
+    key.tileVersion = parts.tile ? parts.tile->version : 0;
+    const Affine2 upright = Affine2::Translation(static_cast<float>(x0), static_cast<float>(y0));
+    SDL_Texture* composed = ctx.backdrops->Find(key);
+    if (!composed) {
+      ctx.batch->Flush();
+      composed = ctx.backdrops->BeginCompose(key);
+      if (composed) {
+        BackgroundLayers(ctx, Affine2::Translation(static_cast<float>(-x0), static_cast<float>(-y0)) * m, local,
+                         material, parts, localPerSpriteUnit);
+        ctx.batch->Flush();
+        ctx.backdrops->EndCompose();
+      }
+    }
+    if (composed) {
+      ctx.batch->SetState(composed, SDL_BLENDMODE_NONE);
+      const Rect pixels{0, 0, static_cast<float>(key.rect.w), static_cast<float>(key.rect.h)};
+      // The texture's rows run down the screen, so the pixel rectangle is drawn flipped in y.
+      geometry::Quad(*ctx.batch, upright * Affine2{1, 0, 0, -1, 0, static_cast<float>(key.rect.h)}, pixels,
+                     UvRect::Full(), SDL_Color{255, 255, 255, 255});
+      return;
+    }
   }
+  BackgroundLayers(ctx, m, local, material, parts, localPerSpriteUnit);
 }
 
 void CoverWipe(DrawContext& ctx, const Affine2& m, const Rect& local, float close, Color tint) {

@@ -55,13 +55,17 @@ Renderer::Renderer(SDL_Renderer* target, int logicalWidth, int logicalHeight, bo
       logicalWidth_(std::max(logicalWidth, 1)),
       logicalHeight_(std::max(logicalHeight, 1)),
       textures_(target),
-      texts_(target, fonts_) {
+      texts_(target, fonts_),
+      gradients_(target),
+      backdrops_(target) {
   textures_.SetLibrary(&ImageLibrary::Main());
   items_.reserve(kItemReserve);
   ctx_.batch = &batch_;
   ctx_.textures = &textures_;
   ctx_.texts = &texts_;
   ctx_.fonts = &fonts_;
+  ctx_.gradients = &gradients_;
+  ctx_.backdrops = &backdrops_;
   UpdateViewport();
   if (registerWithEngine) {
     Engine::Get().AddSystem(this, kOrder);
@@ -247,6 +251,15 @@ void Renderer::DrawCanvas(const Canvas& canvas) {
   ++stats_.canvases;
 }
 
+bool Renderer::FirstCameraCoversOutput() const {
+  if (cameraCount_ == 0) return false;
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(target_, &w, &h);
+  if (viewport_.x != 0 || viewport_.y != 0 || viewport_.w != w || viewport_.h != h) return false;
+  const Rect& n = cameras_[0]->normalizedViewport;
+  return n.x <= 0 && n.y <= 0 && n.x + n.width >= 1 && n.y + n.height >= 1;
+}
+
 void Renderer::Draw(float alpha) {
   if (!target_) return;
   alpha_ = std::isfinite(alpha) ? mathf::Clamp01(alpha) : 1.0f;
@@ -258,9 +271,11 @@ void Renderer::Draw(float alpha) {
   stats_ = {};
 
   SDL_RenderSetClipRect(target_, nullptr);
-  SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(target_, 0, 0, 0, 255);
-  SDL_RenderClear(target_);
+  if (!FirstCameraCoversOutput()) {
+    SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(target_, 0, 0, 0, 255);
+    SDL_RenderClear(target_);
+  }
 
   batch_.Begin(target_);
   for (int i = 0; i < cameraCount_; ++i) DrawCamera(*cameras_[static_cast<size_t>(i)], i == 0);

@@ -108,6 +108,8 @@ class Renderer : public FrameSystem {
   // Local units of `node` to world units, as drawn: bodies between their last two steps.
   Affine2 DrawnTransform(const Node& node) const;
   void UpdateViewport();
+  // True when the first camera's clear covers the whole output (no letterbox bars to clear).
+  bool FirstCameraCoversOutput() const;
 
   SDL_Renderer* target_;
   int logicalWidth_, logicalHeight_;
@@ -119,6 +121,8 @@ class Renderer : public FrameSystem {
   FontLibrary fonts_;
   TextureCache textures_;
   TextCache texts_;
+  GradientTextures gradients_;
+  BackdropCache backdrops_;
   DrawBatch batch_;
   DrawContext ctx_;
   RenderStats stats_;

@@ -3,11 +3,12 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cstring>
 
 namespace zz {
 
 SoftwareRenderTarget::SoftwareRenderTarget(int width, int height) {
-  surface_ = SDL_CreateRGBSurfaceWithFormat(0, std::max(width, 1), std::max(height, 1), 32, SDL_PIXELFORMAT_RGBA32);
+  surface_ = SDL_CreateRGBSurfaceWithFormat(0, std::max(width, 1), std::max(height, 1), 32, SDL_PIXELFORMAT_ARGB8888);
   if (!surface_) {
     error_ = std::string("cannot make a surface: ") + SDL_GetError();
     return;
@@ -27,8 +28,11 @@ SoftwareRenderTarget::~SoftwareRenderTarget() {
 
 uint32_t SoftwareRenderTarget::PixelAt(int x, int y) const {
   if (!surface_ || x < 0 || y < 0 || x >= surface_->w || y >= surface_->h) return 0;
-  const auto* p = static_cast<const uint8_t*>(surface_->pixels) + y * surface_->pitch + x * 4;
-  return PackRgba(p[0], p[1], p[2], p[3]);
+  const auto* row = static_cast<const uint8_t*>(surface_->pixels) + y * surface_->pitch;
+  uint32_t argb;
+  std::memcpy(&argb, row + x * 4, 4);
+  return PackRgba(static_cast<uint8_t>(argb >> 16), static_cast<uint8_t>(argb >> 8), static_cast<uint8_t>(argb),
+                  static_cast<uint8_t>(argb >> 24));
 }
 
 bool SoftwareRenderTarget::SavePng(const std::string& path, std::string& error) const {

@@ -28,7 +28,8 @@ class SoftwareRenderTarget {
   // Why the target could not be made.
   const std::string& error() const { return error_; }
   SDL_Renderer* renderer() const { return renderer_; }
-  // RGBA bytes in memory order (SDL_PIXELFORMAT_RGBA32), the top row first.
+  // 32-bit ARGB pixels (SDL_PIXELFORMAT_ARGB8888, the software blitters' fast format), the top
+  // row first.
   SDL_Surface* surface() const { return surface_; }
   int width() const { return surface_ ? surface_->w : 0; }
   int height() const { return surface_ ? surface_->h : 0; }
@@ -44,7 +45,7 @@ class SoftwareRenderTarget {
   std::string error_;
 };
 
-// 0xRRGGBBAA of the pixel's bytes in an RGBA32 surface.
+// 0xRRGGBBAA.
 inline constexpr uint32_t PackRgba(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
   return (uint32_t{r} << 24) | (uint32_t{g} << 16) | (uint32_t{b} << 8) | a;
 }

@@ -44,17 +44,30 @@ void TextureCache::SetLibrary(const ImageLibrary* library) {
   library_ = library;
 }
 
+void TextureCache::ToArgb(const uint8_t* rgba, size_t pixels, std::vector<uint32_t>& out) {
+  out.resize(pixels);
+  for (size_t i = 0; i < pixels; ++i) {
+    const uint8_t* p = rgba + i * 4;
+    out[i] = (uint32_t{p[3]} << 24) | (uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | p[2];
+  }
+}
+
 SDL_Texture* TextureCache::MakeTexture(const uint8_t* rgba, int width, int height) {
   if (!renderer_) return nullptr;
-  SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height);
+  SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height);
   if (!t) {
     Log::Warning(std::string("cannot make a texture: ") + SDL_GetError());
     return nullptr;
   }
-  SDL_UpdateTexture(t, nullptr, rgba, width * 4);
+  UpdateTexture(t, rgba, width, height);
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
   return t;
+}
+
+void TextureCache::UpdateTexture(SDL_Texture* t, const uint8_t* rgba, int width, int height) {
+  ToArgb(rgba, static_cast<size_t>(width) * static_cast<size_t>(height), argb_);
+  SDL_UpdateTexture(t, nullptr, argb_.data(), width * 4);
 }
 
 void TextureCache::BleedTransparentEdges(const uint8_t* rgba, int width, int height, std::vector<uint8_t>& out) {
@@ -93,7 +106,7 @@ void TextureCache::Upload(const ImageLibrary::Image& image, Slot& slot) {
     slot.texture = nullptr;
   }
   if (slot.texture) {
-    SDL_UpdateTexture(slot.texture, nullptr, scratch_.data(), image.width * 4);
+    UpdateTexture(slot.texture, scratch_.data(), image.width, image.height);
   } else {
     slot.texture = MakeTexture(scratch_.data(), image.width, image.height);
   }

@@ -67,7 +67,10 @@ class TextureCache {
   };
   void Upload(const ImageLibrary::Image& image, Slot& slot);
   void Clear();
+  // Textures are ARGB8888, the format SDL's software blitters are fastest with.
   SDL_Texture* MakeTexture(const uint8_t* rgba, int width, int height);
+  void UpdateTexture(SDL_Texture* texture, const uint8_t* rgba, int width, int height);
+  static void ToArgb(const uint8_t* rgba, size_t pixels, std::vector<uint32_t>& out);
 
   SDL_Renderer* renderer_;
   const ImageLibrary* library_ = nullptr;
@@ -77,6 +80,7 @@ class TextureCache {
   // Every sprite, texture and entry address of the library to its entry.
   std::unordered_map<const void*, const ImageLibrary::Image*> byAddress_;
   std::vector<uint8_t> scratch_;
+  std::vector<uint32_t> argb_;
   SDL_Texture* softDot_ = nullptr;
   int uploads_ = 0;
 };

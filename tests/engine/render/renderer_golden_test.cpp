@@ -35,8 +35,13 @@ struct Difference {
   int largest = 0;            // largest channel difference
 };
 
-// Compares an RGBA32 surface with a PNG; false when the PNG cannot be read or its size differs.
-bool Compare(SDL_Surface* drawn, const std::string& path, int channelTolerance, Difference& d, std::string& error) {
+// Compares a surface with a PNG; false when the PNG cannot be read or its size differs.
+bool Compare(SDL_Surface* frame, const std::string& path, int channelTolerance, Difference& d, std::string& error) {
+  SDL_Surface* drawn = SDL_ConvertSurfaceFormat(frame, SDL_PIXELFORMAT_RGBA32, 0);
+  struct Free {
+    SDL_Surface* s;
+    ~Free() { SDL_FreeSurface(s); }
+  } freeDrawn{drawn};
   SDL_Surface* loaded = IMG_Load(path.c_str());
   if (!loaded) {
     error = "cannot read " + path + " (" + IMG_GetError() + "); make it with ZIGZAG_UPDATE_GOLDEN=1";

@@ -1,0 +1,74 @@
+// BackdropCache: a background (its gradient and tile pattern) drawn once into a texture and
+// copied in the frames after while nothing it depends on changed: the place on the screen, the
+// material (its version), the tint and the tile picture. A background that stays put (on the
+// camera, or a menu's) then costs one opaque copy a frame instead of a gradient and a few
+// hundred blended tiles; while it changes (a flash) it is drawn into the texture every frame.
+//
+//   BackdropKey key{...};
+//   if (SDL_Texture* t = cache.Find(key)) { ... copy t ... }
+//   else if (SDL_Texture* t = cache.BeginCompose(key)) { ... draw at -key.rect.x, -key.rect.y ...;
+//                                                       cache.EndCompose(); ... copy t ... }
+#pragma once
+
+#include <SDL.h>
+
+#include <array>
+#include <cstdint>
+
+namespace zz {
+
+class Material;
+
+struct BackdropKey {
+  SDL_Rect rect{};                 // output pixels
+  const Material* material = nullptr;
+  uint32_t materialVersion = 0;
+  uint32_t tint = 0;               // RGBA bytes
+  const void* tile = nullptr;      // the tile picture's entry
+  uint32_t tileVersion = 0;
+  bool operator==(const BackdropKey& o) const {
+    return rect.x == o.rect.x && rect.y == o.rect.y && rect.w == o.rect.w && rect.h == o.rect.h &&
+           material == o.material && materialVersion == o.materialVersion && tint == o.tint && tile == o.tile &&
+           tileVersion == o.tileVersion;
+  }
+};
+
+class BackdropCache {
+ public:
+  static constexpr int kSlots = 2;
+  // Larger backgrounds are drawn directly.
+  static constexpr int kMaxSide = 4096;
+
+  explicit BackdropCache(SDL_Renderer* renderer);
+  ~BackdropCache();
+  BackdropCache(const BackdropCache&) = delete;
+  BackdropCache& operator=(const BackdropCache&) = delete;
+
+  // The composed texture for `key`, or null.
+  SDL_Texture* Find(const BackdropKey& key);
+  // Makes the slot for `key` the render target (a texture of key.rect's size, cleared); null
+  // when render targets are not available, and the caller draws directly.
+  SDL_Texture* BeginCompose(const BackdropKey& key);
+  // Back to the renderer's own output, with its viewport and clip as they were.
+  void EndCompose();
+  // Backgrounds composed since the cache was made.
+  int composes() const { return composes_; }
+
+ private:
+  struct Slot {
+    SDL_Texture* texture = nullptr;
+    int w = 0, h = 0;
+    BackdropKey key{};
+    bool valid = false;
+    uint64_t lastUse = 0;
+  };
+  SDL_Renderer* renderer_;
+  std::array<Slot, kSlots> slots_{};
+  uint64_t clock_ = 0;
+  int composes_ = 0;
+  bool unsupported_ = false;
+  SDL_Rect savedClip_{};
+  bool savedClipping_ = false;
+};
+
+}  // namespace zz

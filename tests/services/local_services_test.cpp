@@ -9,7 +9,11 @@
 #include "persistence/default_settings.h"
 #include "persistence/remote_config.h"
 #include "persistence/time_manager.h"
+#include "engine/core/log.h"
 #include "services/ad_network.h"
+#include "services/ads_mediation_manager.h"
+#include "services/analytics_activator.h"
+#include "services/haptic_feedback.h"
 #include "services/game_center_manager.h"
 #include "services/local_notifications.h"
 
@@ -123,10 +127,40 @@ TEST_F(LocalServicesTest, LeavingUninstallsWhatWasInstalled) {
     LocalServices services(dir.string(), "Ada");
     EXPECT_EQ(LocalNotifications::provider(), &services.notifications());
     EXPECT_EQ(GameCenterManager::services(), &services.gameServices());
+    EXPECT_EQ(AdsMediationManager::network(), &services.ads());
+    EXPECT_EQ(AdsMediationManager::analytics(), &services.analytics());
+    EXPECT_EQ(AnalyticsActivator::sdk(), &services.analytics());
+    EXPECT_TRUE(HapticFeedback::IsSupport());
+    EXPECT_TRUE(services.analytics().activated());  // started with the services
   }
   EXPECT_EQ(LocalNotifications::provider(), nullptr);
   EXPECT_EQ(GameCenterManager::services(), nullptr);
+  EXPECT_EQ(AdsMediationManager::network(), nullptr);
+  EXPECT_EQ(AdsMediationManager::analytics(), nullptr);
+  EXPECT_EQ(AnalyticsActivator::sdk(), nullptr);
+  EXPECT_EQ(HapticFeedback::vibrator(), nullptr);
   EXPECT_FALSE(DataManager::services().NotificationsEnabled());  // back to a device without services
+}
+
+TEST_F(LocalServicesTest, AReminderDueWhileTheGameWasClosedIsShownAtTheNextStart) {
+  {
+    LocalNotificationProvider earlier(dir.string());
+    earlier.Schedule({"channel_id", build::kDisplayName, "Your free gift is ready!", "icon_0", "icon_1",
+                      earlier.Now() - 30});
+  }
+  std::vector<std::string> lines;
+  Log::SetSink([&](LogLevel, std::string_view text) {
+    if (text.rfind("Notification: ", 0) == 0) lines.emplace_back(text);
+  });
+  {
+    LocalServices services(dir.string(), "Ada", {.desktopNotifications = false});
+    DataManager::Init();
+    Engine::Get().RunFrames(2);
+    Engine::Get().SetApplicationFocus(true);  // the game's own reminders are cancelled now
+  }
+  Log::SetSink(nullptr);
+  EXPECT_EQ(lines, std::vector<std::string>{std::string("Notification: ") + build::kDisplayName +
+                                            ": Your free gift is ready!"});
 }
 
 TEST(LocalPlayerNameTest, TakenFromTheAccountAndKeptPrintable) {

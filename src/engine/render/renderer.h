@@ -91,6 +91,7 @@ class Renderer : public FrameSystem {
   FontLibrary& fonts() { return fonts_; }
   TextCache& texts() { return texts_; }
   TextureCache& textures() { return textures_; }
+  BackdropCache& backdrops() { return backdrops_; }
   const RenderStats& stats() const { return stats_; }
 
  private:

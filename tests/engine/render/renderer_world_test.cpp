@@ -139,6 +139,31 @@ TEST_F(RendererWorldTest, BackgroundMaterialRunsFromItsColourDownToTheBottomColo
   EXPECT_TRUE(SameColor(Pixel(50, 100), {1, 1, 1}));
 }
 
+TEST_F(RendererWorldTest, AStillBackgroundIsComposedOnceAndAgainWhenItChanges) {
+  Material bg("Background");
+  bg.SetMainColor({1, 0, 0, 1});
+  bg.SetColor("_BottomColor", {0, 0, 1, 1});
+  SpriteRenderer* sr = MakeSprite("Background", {0, 0}, "");
+  sr->drawMode = SpriteDrawMode::Sliced;
+  sr->size = {10, 20};
+  sr->material = &bg;
+  MakeSprite("Ball", {0, 0}, "white", {0, 1, 0, 1}, 1);
+  BackdropCache& cache = renderer->backdrops();
+  Draw();
+  Draw();
+  Draw();
+  EXPECT_EQ(cache.composes(), 1);
+  EXPECT_TRUE(SameColor(WorldPixel(0, 0), {0, 1, 0}));  // what is above it still shows
+  bg.SetColor("_BottomColor", {0, 1, 0, 1});
+  Draw();
+  EXPECT_EQ(cache.composes(), 2);
+  EXPECT_TRUE(SameColor(Pixel(50, 198), {0, 1, 0}, 8));
+  camera->node()->SetPosition({1, 0, -10});  // moved on the screen
+  Draw();
+  EXPECT_EQ(cache.composes(), 3);
+  EXPECT_TRUE(SameColor(Pixel(95, 100), kBackground));  // the camera's clear beside it
+}
+
 TEST_F(RendererWorldTest, AdditiveMaterialAddsToWhatIsBelow) {
   MakeSprite("Blue", {0, 0}, "white", {0, 0, 1, 1}, 0);
   Material glow("Additive");

@@ -8,6 +8,7 @@
 #include "persistence/data_manager.h"
 #include "presentation/art/art_names.h"
 #include "screens/continue_controller.h"
+#include "services/ads_mediation_manager.h"
 #include "screens/widgets/pop_up_helper.h"
 #include "screens/widgets/ui_build.h"
 #include "screens/widgets/ui_button.h"
@@ -42,6 +43,9 @@ ContinueController* BuildContinuePopup(Node* canvas) {
   root->SetActive(false);  // set up when the first death shows it
   if (!UIButtonManager::instance) root->AddComponent<UIButtonManager>();
   ContinueController* cc = root->AddComponent<ContinueController>();
+  // The offer asks whether a video is ready when it first shows: the ad manager must be up and
+  // loading from the scene's start, not from the death.
+  AdsMediationManager::Instance();
 
   Image* dim = ui::MakeImage("Dim", root, ui::kStretch, {}, {}, "", kDim);
   dim->preserveAspect = false;

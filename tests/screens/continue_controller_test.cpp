@@ -218,6 +218,13 @@ TEST_F(ContinueTest, AVideoClosedEarlyLeavesTheOfferPausedForCoinsOrDecline) {
   EXPECT_EQ(outcomes, std::vector<std::string>{"revive coins"});
 }
 
+TEST_F(ContinueTest, BuildingThePopupStartsTheAdsSoAVideoCanLoadDuringPlay) {
+  BuildContinuePopup(canvasNode);
+  EXPECT_EQ(network.initialized, 0);
+  Frames(1);  // the scene's first frame, long before any death
+  EXPECT_EQ(network.initialized, 1);
+}
+
 TEST_F(ContinueTest, WithNoVideoReadyThePressHidesTheVideoButton) {
   network.ready = true;  // ready when the popup is set up ...
   ShowPopup();

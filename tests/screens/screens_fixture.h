@@ -33,7 +33,7 @@ class ScriptedAdNetwork : public AdNetwork {
   void SetSdkKey(std::string_view) override {}
   void SetHasUserConsent(bool) override {}
   void SetVerboseLogging(bool) override {}
-  void InitializeSdk() override {}
+  void InitializeSdk() override { ++initialized; }
   void LoadRewardedAd(std::string_view) override { ++loads; }
   bool IsRewardedAdReady(std::string_view) override { return ready; }
   void ShowRewardedAd(std::string_view) override {
@@ -54,7 +54,7 @@ class ScriptedAdNetwork : public AdNetwork {
   }
 
   bool ready = false;
-  int loads = 0, shows = 0;
+  int initialized = 0, loads = 0, shows = 0;
   std::vector<std::string> events;  // "name key=value ..."
 };
 

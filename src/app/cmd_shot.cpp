@@ -3,11 +3,13 @@
 // SDL's software renderer at 540 x 960 (540 x 1170 with --tall) into a PNG. The same drawing
 // code as the window's, so a shot shows what a player would see in that frame.
 //
-// Scenes: "test-pattern" (every drawing feature; --level and --taps change nothing in it).
-// --taps FILE: frame numbers at which the pointer is pressed in the middle of the screen (and
-// released one frame later), counted from 1, the first frame after the scene is built; the
-// numbers are separated by spaces, commas or new lines, '#' starts a comment; a JSON array, or
-// a JSON object with a "taps" array, is read too.
+// Scenes (any letter case): "game" (an attempt at level N, on a store in memory: the player's progress is never
+// read or touched) and "test-pattern" (every drawing feature; --level and --taps change
+// nothing in it). --taps FILE: frame numbers at which the pointer is pressed (and released one
+// frame later), counted from 1, the first frame after the scene is built, as `zigzag sim`
+// takes and records them: numbers separated by spaces, commas or new lines, '#' starts a
+// comment; a JSON array, or a JSON object with a "taps" array, is read too. In the game the
+// press lands where a player's would (the first-tap button, the tutorial's target).
 #include "app/command_registry.h"
 #include "engine/core/engine.h"
 #include "engine/core/node.h"
@@ -18,15 +20,28 @@
 #include "engine/render/draw_test_pattern.h"
 #include "engine/render/renderer.h"
 #include "engine/render/renderer_software.h"
+#include "engine/storage/preference_store.h"
+#include "game/bot/tap_input.h"
+#include "game/game_controller.h"
+#include "game/game_settings.h"
+#include "persistence/data_manager.h"
+#include "persistence/remote_config.h"
+#include "persistence/time_manager.h"
+#include "presentation/art/game_art.h"
+#include "presentation/audio/audio_manager.h"
+#include "presentation/ball_settings.h"
+#include "screens/game_scene.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cctype>
 #include <climits>
+#include <functional>
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <sstream>
 
 namespace zz::app {
@@ -93,6 +108,45 @@ bool ReadTaps(const std::string& path, std::vector<uint64_t>& taps, std::string&
   return true;
 }
 
+// What a scene needs to be shot: its builder, its pictures, and where a tap lands.
+struct ShotScene {
+  const ImageLibrary* library = nullptr;
+  SceneBuilder builder;
+  std::function<Vec2()> tapPoint;
+};
+
+// The game's world for one attempt at `level`: progress in memory, the art, sounds, balls.
+struct GameWorld {
+  GameSettings settings;
+  BallSettings balls;
+};
+
+bool PrepareGame(const ShotOptions& o, GameWorld& world, ShotScene& scene, std::string& error) {
+  std::optional<LevelsError> levelsError;
+  world.settings = GameSettings::Shipped(levelsError);
+  if (levelsError) {
+    error = "the built-in level table is broken: " + levelsError->ToString();
+    return false;
+  }
+  PreferenceStore::Close();  // a store in memory: nothing stored is read or written
+  // The trusted clock plays no part in a shot; never ask the public time servers for it.
+  RemoteConfig::Set(std::string(TimeManager::kUseServerTime), int64_t{0});
+  DataManager* dm = DataManager::Init();
+  dm->curLevel = o.level - 1;
+  AudioManagerTemplate();
+  ImageLibrary& library = ImageLibrary::Main();
+  if (library.size() == 0) art::DrawGameArt(library, BallSettings::BuiltInTable());
+  world.balls = BallSettings::BuiltIn(library);
+  GameSceneContent content;
+  content.gameSettings = &world.settings;
+  content.balls = &world.balls;
+  SetGameSceneContent(content);
+  scene.library = &library;
+  scene.builder = BuildGameScene;
+  scene.tapPoint = [] { return TapInput::DefaultPoint(LastGameScene().gc); };
+  return true;
+}
+
 int RunShot(const ShotOptions& o) {
   std::vector<uint64_t> taps;
   std::string error;
@@ -100,54 +154,53 @@ int RunShot(const ShotOptions& o) {
     std::cerr << "shot: " << error << "\n";
     return 2;
   }
-  const ImageLibrary* library = nullptr;
-  SceneBuilder builder;
-  if (o.scene == kTestPatternScene) {
-    library = &TestPatternArt();
-    builder = BuildTestPattern;
+  const int width = Window::kLogicalWidth;
+  const int height = o.tall ? Window::kTallLogicalHeight : Window::kLogicalHeight;
+  Engine& engine = Engine::Get();
+  engine.Reset();
+  engine.renderEnabled = false;
+  Screen::SetSize(width, height);
+
+  ShotScene scene;
+  GameWorld world;
+  std::string name = o.scene;
+  std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+  if (name == "game") {
+    if (!PrepareGame(o, world, scene, error)) {
+      std::cerr << "shot: " << error << "\n";
+      return 1;
+    }
+  } else if (name == kTestPatternScene) {
+    scene.library = &TestPatternArt();
+    scene.builder = BuildTestPattern;
+    scene.tapPoint = [width, height] { return Vec2{width * 0.5f, height * 0.5f}; };
   } else {
-    std::cerr << "shot: unknown scene \"" << o.scene << "\" (known: " << kTestPatternScene << ")\n";
+    std::cerr << "shot: unknown scene \"" << o.scene << "\" (known: game, " << kTestPatternScene << ")\n";
     return 2;
   }
 
-  const int width = Window::kLogicalWidth;
-  const int height = o.tall ? Window::kTallLogicalHeight : Window::kLogicalHeight;
   SoftwareRenderTarget target(width, height);
   if (!target.ok()) {
     std::cerr << "shot: " << target.error() << "\n";
     return 1;
   }
-  Engine& engine = Engine::Get();
-  engine.Reset();
-  Screen::SetSize(width, height);
   int code = 0;
   {
     Renderer renderer(target.renderer(), width, height);
-    renderer.SetLibrary(library);
+    renderer.SetLibrary(scene.library);
     renderer.presentOnRender = false;
-    engine.renderEnabled = false;
-    SceneManager::Register(o.scene, builder);
-    SceneManager::LoadScene(o.scene);
+    const std::string sceneName = name == "game" ? std::string(kGameSceneName) : name;
+    SceneManager::Register(sceneName, scene.builder);
+    SceneManager::LoadScene(sceneName);
     engine.RunFrames(1);  // the scene is built at the end of this frame
 
-    InputSystem& input = InputSystem::Get();
-    const float cx = static_cast<float>(width) * 0.5f, cy = static_cast<float>(height) * 0.5f;
+    TapInput tapper;
     size_t nextTap = 0;
-    bool held = false;
     for (int frame = 1; frame <= o.frames; ++frame) {
-      if (held) {
-        input.InjectPointerUp(cx, cy);
-        held = false;
-      }
-      bool press = false;
-      while (nextTap < taps.size() && taps[nextTap] <= static_cast<uint64_t>(frame)) {
-        press = press || taps[nextTap] == static_cast<uint64_t>(frame);
-        ++nextTap;
-      }
-      if (press) {
-        input.InjectPointerDown(cx, cy);
-        held = true;
-      }
+      while (nextTap < taps.size() && taps[nextTap] < static_cast<uint64_t>(frame)) ++nextTap;
+      const bool tap = nextTap < taps.size() && taps[nextTap] == static_cast<uint64_t>(frame);
+      if (!tapper.held()) tapper.SetPoint(scene.tapPoint());
+      tapper.BeforeFrame(tap);
       engine.renderEnabled = frame == o.frames;
       engine.RunFrames(1);
     }
@@ -156,7 +209,7 @@ int RunShot(const ShotOptions& o) {
       std::cerr << "shot: " << error << "\n";
       code = 1;
     } else {
-      std::cout << "wrote " << o.out << " (" << o.scene << ", frame " << o.frames << ", " << width << " x "
+      std::cout << "wrote " << o.out << " (" << name << ", frame " << o.frames << ", " << width << " x "
                 << height << ")\n";
     }
   }
@@ -167,12 +220,12 @@ int RunShot(const ShotOptions& o) {
 void SetupShot(CLI::App& root, CommandContext& ctx) {
   auto options = std::make_shared<ShotOptions>();
   CLI::App* cmd = root.add_subcommand("shot", "Draw a frame of a scene without a display and write it as a PNG");
-  cmd->add_option("--scene", options->scene, "Scene to draw: test-pattern")->required()->type_name("NAME");
+  cmd->add_option("--scene", options->scene, "Scene to draw: game or test-pattern")->required()->type_name("NAME");
   cmd->add_option("--out", options->out, "PNG file to write")->required()->type_name("FILE.png");
   cmd->add_option("--frames", options->frames, "Frames of 1/60 s to run; the last is drawn (default 1)")
       ->check(CLI::Range(1, 60 * 60 * 10))
       ->type_name("N");
-  cmd->add_option("--level", options->level, "Level number, counted from 1 (game scene)")
+  cmd->add_option("--level", options->level, "Level number of the game scene, counted from 1 (default 1)")
       ->check(CLI::Range(1, INT_MAX))
       ->type_name("N");
   cmd->add_option("--taps", options->tapsFile, "Frames at which to tap (a list of numbers, or JSON)")

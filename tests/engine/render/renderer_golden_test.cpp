@@ -81,7 +81,8 @@ class RendererGolden : public ::testing::Test {
     Screen::Reset();
   }
 
-  // Builds `builder`'s scene, runs `frames` frames and draws the last one into target_.
+  // Builds `builder`'s scene (in a frame of its own), runs `frames` frames and draws the last
+  // one into target_, as `zigzag shot --frames N` does.
   void Shoot(const char* scene, SceneBuilder builder, int frames, const ImageLibrary* library) {
     Renderer renderer(target_.renderer(), kWidth, kHeight);
     renderer.SetLibrary(library);
@@ -93,6 +94,7 @@ class RendererGolden : public ::testing::Test {
     engine.RunFrames(frames);
     engine.renderEnabled = true;
     engine.RunFrames(1);
+    engine.renderEnabled = true;
   }
 
   void ExpectMatches(const std::string& name) {

@@ -6,6 +6,7 @@
 #include "persistence/data_manager.h"
 #include "persistence/remote_config.h"
 #include "persistence/time_manager.h"
+#include "services/ads_mediation_manager.h"
 #include "services/local_services.h"
 
 #include <benchmark/benchmark.h>
@@ -86,6 +87,37 @@ void BM_PropertyRead(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(static_cast<int>(s.dm->curCoins));
 }
 BENCHMARK(BM_PropertyRead);
+
+// An analytics event from a screen to events.jsonl: the manager's text parameters, the local
+// network's sink and the JSON line queued for the writer thread.
+void BM_TrackEventToEventsJsonl(benchmark::State& state) {
+  Setup s;
+  zz::AdsMediationManager* ads = zz::AdsMediationManager::Instance();
+  zz::Engine::Get().RunFrames(2);
+  int n = 0;
+  for (auto _ : state) {
+    ads->TrackEvent("ContinueComplete_", {{"type", "VIDEO"}, {"level", 12}});
+    if (++n % 1000 == 0) {
+      state.PauseTiming();
+      s.services->Flush();
+      state.ResumeTiming();
+    }
+  }
+  s.services->Flush();
+  state.counters["written"] = static_cast<double>(s.services->analytics().written());
+}
+BENCHMARK(BM_TrackEventToEventsJsonl);
+
+// A headless frame with every local provider in it and nothing happening: the video network
+// holding its loaded video, the notification check with reminders days away, the idle rumble.
+void BM_IdleFrameWithTheLocalProviders(benchmark::State& state) {
+  Setup s;
+  zz::AdsMediationManager::Instance();
+  s.dm->SetLocalNotifications();
+  zz::Engine::Get().RunFrames(180);  // the first video has loaded
+  for (auto _ : state) zz::Engine::Get().Frame(zz::Engine::kHeadlessFrame);
+}
+BENCHMARK(BM_IdleFrameWithTheLocalProviders);
 
 }  // namespace
 

@@ -18,6 +18,7 @@ void DrawBatch::Begin(SDL_Renderer* renderer) {
   vertices_.clear();
   indices_.clear();
   stats_ = {};
+  culling_ = false;
   SDL_RendererInfo info{};
   snap_ = renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
@@ -50,6 +51,11 @@ void DrawBatch::Reserve(int vertices, int indices) {
 }
 
 int DrawBatch::AddVertex(Vec2 p, SDL_Color color, Vec2 uv) {
+  // Broken or far-off positions (a NaN from a hostile value, a runaway scale) stay finite and
+  // within what SDL's fixed-point rasteriser takes.
+  auto keep = [](float v) { return v == v ? std::clamp(v, -kMaxCoordinate, kMaxCoordinate) : -kMaxCoordinate; };
+  p = {keep(p.x), keep(p.y)};
+  uv = {uv.x == uv.x ? uv.x : 0, uv.y == uv.y ? uv.y : 0};
   if (snap_) p = {std::round(p.x), std::round(p.y)};
   vertices_.push_back(SDL_Vertex{SDL_FPoint{p.x, p.y}, color, SDL_FPoint{uv.x, uv.y}});
   return static_cast<int>(vertices_.size()) - 1;
@@ -69,8 +75,11 @@ void DrawBatch::AddQuadIndices(int first) {
 bool DrawBatch::TryFillRect(Vec2 a, Vec2 b, SDL_Color color) {
   if (!snap_ || texture_ || !renderer_) return false;
   Flush();
-  const int x0 = static_cast<int>(std::lround(std::min(a.x, b.x))), x1 = static_cast<int>(std::lround(std::max(a.x, b.x)));
-  const int y0 = static_cast<int>(std::lround(std::min(a.y, b.y))), y1 = static_cast<int>(std::lround(std::max(a.y, b.y)));
+  auto px = [](float v) {
+    return static_cast<int>(std::lround(v == v ? std::clamp(v, -kMaxCoordinate, kMaxCoordinate) : 0.0f));
+  };
+  const int x0 = px(std::min(a.x, b.x)), x1 = px(std::max(a.x, b.x));
+  const int y0 = px(std::min(a.y, b.y)), y1 = px(std::max(a.y, b.y));
   if (x1 <= x0 || y1 <= y0) return true;
   const SDL_BlendMode mode = blend_ == SDL_BLENDMODE_BLEND && color.a == 255 ? SDL_BLENDMODE_NONE : blend_;
   SDL_SetRenderDrawBlendMode(renderer_, mode);

@@ -30,6 +30,8 @@ struct DrawStats {
 class DrawBatch {
  public:
   static constexpr int kDefaultVertexCapacity = 16384;
+  // Output pixels a vertex may lie from the origin; beyond, it is pulled in.
+  static constexpr float kMaxCoordinate = 16384;
 
   explicit DrawBatch(int vertexCapacity = kDefaultVertexCapacity);
 
@@ -48,6 +50,19 @@ class DrawBatch {
   // index for AddTriangle.
   int AddVertex(Vec2 position, SDL_Color color, Vec2 uv = {0, 0});
   void AddTriangle(int i0, int i1, int i2);
+  // Quads wholly outside this rectangle (output pixels) are dropped; Begin clears it (nothing
+  // is dropped).
+  void SetCullRect(const SDL_FRect& rect) {
+    cull_ = rect;
+    culling_ = true;
+  }
+  void ClearCullRect() { culling_ = false; }
+  bool culling() const { return culling_; }
+  const SDL_FRect& cullRect() const { return cull_; }
+  // True when the box from `lo` to `hi` (output pixels) lies wholly outside the cull rectangle.
+  bool Culled(Vec2 lo, Vec2 hi) const {
+    return culling_ && (hi.x < cull_.x || lo.x > cull_.x + cull_.w || hi.y < cull_.y || lo.y > cull_.y + cull_.h);
+  }
   // Two triangles over four vertices given in order around the quad.
   void AddQuadIndices(int first);
   // An axis-aligned rectangle of one colour (output pixels, corners in any order) drawn as a fill
@@ -70,6 +85,8 @@ class DrawBatch {
   SDL_Texture* texture_ = nullptr;
   SDL_BlendMode blend_ = SDL_BLENDMODE_BLEND;
   bool snap_ = false;
+  bool culling_ = false;
+  SDL_FRect cull_{};
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;
   size_t vertexCapacity_;

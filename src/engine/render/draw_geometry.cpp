@@ -57,11 +57,48 @@ void GradientQuad(DrawBatch& batch, const Affine2& m, const Rect& local, const U
   if (uniform && m.b == 0 && m.c == 0 &&
       batch.TryFillRect(m.Apply({local.xMin(), local.yMin()}), m.Apply({local.xMax(), local.yMax()}), top))
     return;
+  Vec2 p[4] = {m.Apply({local.xMin(), local.yMax()}), m.Apply({local.xMax(), local.yMax()}),
+               m.Apply({local.xMax(), local.yMin()}), m.Apply({local.xMin(), local.yMin()})};
+  UvRect t = uv;
+  if (batch.culling()) {
+    Vec2 lo = p[0], hi = p[0];
+    for (const Vec2& q : p) {
+      lo = {std::min(lo.x, q.x), std::min(lo.y, q.y)};
+      hi = {std::max(hi.x, q.x), std::max(hi.y, q.y)};
+    }
+    if (batch.Culled(lo, hi)) return;
+    // An upright quad is cut to the visible rectangle, so a huge one costs no more than the
+    // screen (SDL's software renderer would otherwise stretch a picture over all of it).
+    if (m.b == 0 && m.c == 0 && (lo.x < batch.cullRect().x || lo.y < batch.cullRect().y ||
+                                 hi.x > batch.cullRect().x + batch.cullRect().w ||
+                                 hi.y > batch.cullRect().y + batch.cullRect().h)) {
+      const SDL_FRect& c = batch.cullRect();
+      const float xa = p[0].x, xb = p[1].x, ya = p[0].y, yb = p[3].y;
+      const float cxa = std::clamp(xa, c.x, c.x + c.w), cxb = std::clamp(xb, c.x, c.x + c.w);
+      const float cya = std::clamp(ya, c.y, c.y + c.h), cyb = std::clamp(yb, c.y, c.y + c.h);
+      if (cxa == cxb || cya == cyb || xa == xb || ya == yb) return;
+      const float fxa = (cxa - xa) / (xb - xa), fxb = (cxb - xa) / (xb - xa);
+      const float fya = (cya - ya) / (yb - ya), fyb = (cyb - ya) / (yb - ya);
+      t = {uv.u0 + (uv.u1 - uv.u0) * fxa, uv.v0 + (uv.v1 - uv.v0) * fya, uv.u0 + (uv.u1 - uv.u0) * fxb,
+           uv.v0 + (uv.v1 - uv.v0) * fyb};
+      auto mix = [](SDL_Color a, SDL_Color b, float f) {
+        auto ch = [f](Uint8 x, Uint8 y) { return static_cast<Uint8>(std::lround(x + (y - x) * f)); };
+        return SDL_Color{ch(a.r, b.r), ch(a.g, b.g), ch(a.b, b.b), ch(a.a, b.a)};
+      };
+      const SDL_Color newTop = mix(top, bottom, fya), newBottom = mix(top, bottom, fyb);
+      top = newTop;
+      bottom = newBottom;
+      p[0] = {cxa, cya};
+      p[1] = {cxb, cya};
+      p[2] = {cxb, cyb};
+      p[3] = {cxa, cyb};
+    }
+  }
   batch.Reserve(4, 6);
-  const int v = batch.AddVertex(m.Apply({local.xMin(), local.yMax()}), top, {uv.u0, uv.v0});
-  batch.AddVertex(m.Apply({local.xMax(), local.yMax()}), top, {uv.u1, uv.v0});
-  batch.AddVertex(m.Apply({local.xMax(), local.yMin()}), bottom, {uv.u1, uv.v1});
-  batch.AddVertex(m.Apply({local.xMin(), local.yMin()}), bottom, {uv.u0, uv.v1});
+  const int v = batch.AddVertex(p[0], top, {t.u0, t.v0});
+  batch.AddVertex(p[1], top, {t.u1, t.v0});
+  batch.AddVertex(p[2], bottom, {t.u1, t.v1});
+  batch.AddVertex(p[3], bottom, {t.u0, t.v1});
   batch.AddQuadIndices(v);
 }
 

@@ -136,10 +136,18 @@ void Background(DrawContext& ctx, const Affine2& m, const Rect& local, const Mat
       ctx.batch->Flush();
       composed = ctx.backdrops->BeginCompose(key);
       if (composed) {
+        const bool culling = ctx.batch->culling();
+        const SDL_FRect cull = ctx.batch->cullRect();
+        ctx.batch->SetCullRect({0, 0, static_cast<float>(key.rect.w), static_cast<float>(key.rect.h)});
         BackgroundLayers(ctx, Affine2::Translation(static_cast<float>(-x0), static_cast<float>(-y0)) * m, local,
                          material, parts, localPerSpriteUnit);
         ctx.batch->Flush();
         ctx.backdrops->EndCompose();
+        if (culling) {
+          ctx.batch->SetCullRect(cull);
+        } else {
+          ctx.batch->ClearCullRect();
+        }
       }
     }
     if (composed) {

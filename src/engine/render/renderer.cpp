@@ -180,6 +180,8 @@ void Renderer::DrawCamera(const Camera& cam, bool clear) {
   if (!SDL_IntersectRect(&out, &viewport_, &clip)) return;
   batch_.Flush();
   SDL_RenderSetClipRect(target_, &clip);
+  batch_.SetCullRect({static_cast<float>(clip.x), static_cast<float>(clip.y), static_cast<float>(clip.w),
+                      static_cast<float>(clip.h)});
   if (clear) {
     const SDL_Color bg = ToSdlColor(cam.backgroundColor);
     SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_NONE);
@@ -281,6 +283,8 @@ void Renderer::Draw(float alpha) {
   for (int i = 0; i < cameraCount_; ++i) DrawCamera(*cameras_[static_cast<size_t>(i)], i == 0);
   batch_.Flush();
   SDL_RenderSetClipRect(target_, &viewport_);
+  batch_.SetCullRect({static_cast<float>(viewport_.x), static_cast<float>(viewport_.y),
+                      static_cast<float>(viewport_.w), static_cast<float>(viewport_.h)});
   for (int i = 0; i < canvasCount_; ++i) DrawCanvas(*canvases_[static_cast<size_t>(i)]);
   batch_.End();
   SDL_RenderSetClipRect(target_, nullptr);

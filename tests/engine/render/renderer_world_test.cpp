@@ -187,6 +187,33 @@ TEST_F(RendererWorldTest, InactiveDisabledCanvasAndUnknownPicturesAreNotDrawn) {
   EXPECT_TRUE(SameColor(WorldPixel(0, 5), kBackground));
 }
 
+TEST_F(RendererWorldTest, BrokenTransformsAndSizesDrawNothingHarmful) {
+  const float nan = std::nanf(""), inf = INFINITY;
+  MakeSprite("Lost", {nan, 0}, "white", {1, 0, 0, 1});
+  SpriteRenderer* huge = MakeSprite("Huge", {0, 0}, "stripe", {1, 0, 0, 1});
+  huge->drawMode = SpriteDrawMode::Tiled;
+  huge->size = {1e30f, inf};
+  SpriteRenderer* sliced = MakeSprite("Sliced", {0, 0}, "frame");
+  sliced->drawMode = SpriteDrawMode::Sliced;
+  sliced->size = {nan, -5};
+  camera->orthographicSize = nan;
+  Draw();  // no crash, no hang
+  camera->orthographicSize = 10;
+  Draw();
+  huge->size = {1e6f, 1e6f};  // a runaway scale: bounded work
+  Draw();
+  EXPECT_LT(renderer->stats().draw.triangles, 100);  // only the copies in view are sent
+  SpriteRenderer* wall = MakeSprite("Wall", {0, 0}, "", {0, 1, 0, 1}, 5);
+  wall->sprite = nullptr;
+  Material cover("GlobalSplash");
+  cover.SetFloat("_Close", 1);
+  wall->material = &cover;
+  wall->drawMode = SpriteDrawMode::Sliced;
+  wall->size = {1e30f, 1e30f};  // one colour over everything, however large
+  Draw();
+  EXPECT_TRUE(SameColor(WorldPixel(0, 0), {0, 1, 0}));
+}
+
 TEST_F(RendererWorldTest, PicturesDrawnLaterAreUploadedWhenTheyChange) {
   library.Reserve("late");  // held by a sprite before it is drawn
   MakeSprite("Late", {0, 0}, "late");

@@ -31,7 +31,7 @@ void AdVideoOverlay::Close() {
 }
 
 void AdVideoOverlay::Update() {
-  if (!network || !network->showing()) return;
+  if (!network || !network->showing() || !ring || !seconds || !hint || !closePicture) return;
   const float left = network->secondsLeft();
   const float length = network->options().videoSeconds;
   ring->SetFillAmount(length > 0 ? left / length : 0);

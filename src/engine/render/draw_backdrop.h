@@ -20,7 +20,8 @@ namespace zz {
 class Material;
 
 struct BackdropKey {
-  SDL_Rect rect{};                 // output pixels
+  SDL_Rect rect{};                 // output pixels: the visible part, the texture's size
+  SDL_Rect placed{};               // output pixels: the whole background
   const Material* material = nullptr;
   uint32_t materialVersion = 0;
   uint32_t tint = 0;               // RGBA bytes
@@ -28,6 +29,7 @@ struct BackdropKey {
   uint32_t tileVersion = 0;
   bool operator==(const BackdropKey& o) const {
     return rect.x == o.rect.x && rect.y == o.rect.y && rect.w == o.rect.w && rect.h == o.rect.h &&
+           placed.x == o.placed.x && placed.y == o.placed.y && placed.w == o.placed.w && placed.h == o.placed.h &&
            material == o.material && materialVersion == o.materialVersion && tint == o.tint && tile == o.tile &&
            tileVersion == o.tileVersion;
   }

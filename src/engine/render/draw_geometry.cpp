@@ -67,12 +67,13 @@ void GradientQuad(DrawBatch& batch, const Affine2& m, const Rect& local, const U
       hi = {std::max(hi.x, q.x), std::max(hi.y, q.y)};
     }
     if (batch.Culled(lo, hi)) return;
-    // An upright quad is cut to the visible rectangle, so a huge one costs no more than the
-    // screen (SDL's software renderer would otherwise stretch a picture over all of it).
-    if (m.b == 0 && m.c == 0 && (lo.x < batch.cullRect().x || lo.y < batch.cullRect().y ||
-                                 hi.x > batch.cullRect().x + batch.cullRect().w ||
-                                 hi.y > batch.cullRect().y + batch.cullRect().h)) {
-      const SDL_FRect& c = batch.cullRect();
+    // A huge upright quad is cut to the visible rectangle, so it costs no more than the screen
+    // (SDL's software renderer would otherwise stretch a picture over all of it). Smaller ones
+    // are left whole: SDL clips them exactly, where a cut would round the picture's part.
+    const SDL_FRect& c = batch.cullRect();
+    const float margin = std::max(c.w, c.h);
+    if (m.b == 0 && m.c == 0 &&
+        (lo.x < c.x - margin || lo.y < c.y - margin || hi.x > c.x + c.w + margin || hi.y > c.y + c.h + margin)) {
       const float xa = p[0].x, xb = p[1].x, ya = p[0].y, yb = p[3].y;
       const float cxa = std::clamp(xa, c.x, c.x + c.w), cxb = std::clamp(xb, c.x, c.x + c.w);
       const float cya = std::clamp(ya, c.y, c.y + c.h), cyb = std::clamp(yb, c.y, c.y + c.h);

@@ -31,7 +31,7 @@ SDL_Texture* GradientTextures::Get(Color topColor, Color bottomColor) {
   }
   if (!renderer_) return nullptr;
   if (!victim->texture) {
-    victim->texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, kSteps);
+    victim->texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, kWidth, kSteps);
     if (!victim->texture) return nullptr;
     // 256 steps are finer than 8-bit colour for any pair, so the nearest step is exact enough.
     SDL_SetTextureScaleMode(victim->texture, SDL_ScaleModeNearest);
@@ -41,9 +41,9 @@ SDL_Texture* GradientTextures::Get(Color topColor, Color bottomColor) {
     uint32_t v = 0;
     for (int shift = 0; shift < 32; shift += 8)
       v |= ((Channel(top, shift) * (n - t) + Channel(bottom, shift) * t + n / 2) / n) << shift;
-    rows_[static_cast<size_t>(i)] = v;
+    for (int x = 0; x < kWidth; ++x) rows_[static_cast<size_t>(i * kWidth + x)] = v;
   }
-  SDL_UpdateTexture(victim->texture, nullptr, rows_.data(), 4);
+  SDL_UpdateTexture(victim->texture, nullptr, rows_.data(), kWidth * 4);
   SDL_SetTextureBlendMode(victim->texture, (top >> 24) == 255 && (bottom >> 24) == 255 ? SDL_BLENDMODE_NONE
                                                                                        : SDL_BLENDMODE_BLEND);
   victim->top = top;

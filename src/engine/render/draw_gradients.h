@@ -1,7 +1,7 @@
-// GradientTextures: vertical two-colour gradients as small textures (1 x 256 pixels), so a
+// GradientTextures: vertical two-colour gradients as small textures (16 x 256 pixels), so a
 // background gradient is one stretched picture: smooth on the GPU and a plain copy for SDL's
 // software renderer. A few are kept; a gradient not among them takes the slot used longest ago
-// and is written into its texture (a 1 KiB upload, no allocation).
+// and is written into its texture (a 16 KiB upload, no allocation).
 #pragma once
 
 #include "engine/core/math.h"
@@ -16,6 +16,8 @@ namespace zz {
 class GradientTextures {
  public:
   static constexpr int kSteps = 256;
+  // Columns: a few, so a part of the picture cut from a huge quad is still a whole pixel wide.
+  static constexpr int kWidth = 16;
   static constexpr int kSlots = 8;
 
   explicit GradientTextures(SDL_Renderer* renderer);
@@ -38,7 +40,7 @@ class GradientTextures {
   };
   SDL_Renderer* renderer_;
   std::array<Slot, kSlots> slots_{};
-  std::array<uint32_t, kSteps> rows_{};
+  std::array<uint32_t, kSteps * kWidth> rows_{};
   uint64_t clock_ = 0;
   int writes_ = 0;
 };

@@ -124,13 +124,22 @@ void Background(DrawContext& ctx, const Affine2& m, const Rect& local, const Mat
     const int y0 = static_cast<int>(std::lround(std::min(a.y, b.y))), y1 = static_cast<int>(std::lround(std::max(a.y, b.y)));
     const SDL_Color t = ToSdlColor(tint);
     BackdropKey key;
-    key.rect = {x0, y0, x1 - x0, y1 - y0};
+    key.placed = {x0, y0, x1 - x0, y1 - y0};
+    key.rect = key.placed;
+    // Only the part in view is kept (a background larger than the screen costs the screen).
+    if (ctx.batch->culling()) {
+      const SDL_FRect& c = ctx.batch->cullRect();
+      const SDL_Rect view{static_cast<int>(std::floor(c.x)), static_cast<int>(std::floor(c.y)),
+                          static_cast<int>(std::ceil(c.w)), static_cast<int>(std::ceil(c.h))};
+      if (!SDL_IntersectRect(&key.placed, &view, &key.rect)) return;
+    }
     key.material = &material;
     key.materialVersion = material.version();
     key.tint = (uint32_t{t.r} << 24) | (uint32_t{t.g} << 16) | (uint32_t{t.b} << 8) | t.a;
     key.tile = parts.tile;
     key.tileVersion = parts.tile ? parts.tile->version : 0;
-    const Affine2 upright = Affine2::Translation(static_cast<float>(x0), static_cast<float>(y0));
+    const float rx = static_cast<float>(key.rect.x), ry = static_cast<float>(key.rect.y);
+    const Affine2 upright = Affine2::Translation(rx, ry);
     SDL_Texture* composed = ctx.backdrops->Find(key);
     if (!composed) {
       ctx.batch->Flush();
@@ -139,8 +148,7 @@ void Background(DrawContext& ctx, const Affine2& m, const Rect& local, const Mat
         const bool culling = ctx.batch->culling();
         const SDL_FRect cull = ctx.batch->cullRect();
         ctx.batch->SetCullRect({0, 0, static_cast<float>(key.rect.w), static_cast<float>(key.rect.h)});
-        BackgroundLayers(ctx, Affine2::Translation(static_cast<float>(-x0), static_cast<float>(-y0)) * m, local,
-                         material, parts, localPerSpriteUnit);
+        BackgroundLayers(ctx, Affine2::Translation(-rx, -ry) * m, local, material, parts, localPerSpriteUnit);
         ctx.batch->Flush();
         ctx.backdrops->EndCompose();
         if (culling) {

@@ -139,6 +139,20 @@ TEST_F(RendererWorldTest, BackgroundMaterialRunsFromItsColourDownToTheBottomColo
   EXPECT_TRUE(SameColor(Pixel(50, 100), {1, 1, 1}));
 }
 
+TEST_F(RendererWorldTest, ABackgroundFarLargerThanTheViewShowsItsMiddlePart) {
+  Material bg("Background");
+  bg.SetMainColor({1, 0, 0, 1});
+  bg.SetColor("_BottomColor", {0, 0, 1, 1});
+  SpriteRenderer* sr = MakeSprite("Background", {0, 0}, "");
+  sr->drawMode = SpriteDrawMode::Sliced;
+  sr->size = {100, 100};  // the view sees 10 x 20 of it: 0.4 ... 0.6 of the way down
+  sr->material = &bg;
+  Draw();
+  EXPECT_TRUE(SameColor(Pixel(50, 0), {0.6f, 0, 0.4f}, 8));
+  EXPECT_TRUE(SameColor(Pixel(50, 199), {0.4f, 0, 0.6f}, 8));
+  EXPECT_TRUE(SameColor(Pixel(0, 100), {0.5f, 0, 0.5f}, 8));
+}
+
 TEST_F(RendererWorldTest, AStillBackgroundIsComposedOnceAndAgainWhenItChanges) {
   Material bg("Background");
   bg.SetMainColor({1, 0, 0, 1});

@@ -246,6 +246,7 @@ class GameController : public Component {
   Routine PlayerGameOverRoutine(Vec3 pos);
   Routine SelfJump();
   Routine ToStartRoutine(float t);
+  void CloseOpenHint();
   void SubscribeOffer();
   void UnsubscribeOffer();
   void WatchFloor(const Floor& f);

@@ -45,6 +45,12 @@ void Play(AudioManager* am, AMClip AudioManager::*clip) {
 
 }  // namespace
 
+void GameController::CloseOpenHint() {
+  // An attempt that ends under a hint would otherwise play its ending, and the offer's
+  // countdown, at the hint's near standstill.
+  if (tutorController && tutorController->tutorActive) tutorController->CloseTutor();
+}
+
 void GameController::PickCoin(Node* coinNode) {
   Coin* coin = FindCoin(obstacles, coinNode);
   if (!coin) return;
@@ -128,6 +134,7 @@ void GameController::PutDustFX(float x, float y) {
 
 void GameController::PlayerGameOver() {
   if (gameState == GameState::GameOver) return;
+  CloseOpenHint();
   Play(am, &AudioManager::Defeat);
   for (Obstacle* o : obstacles)
     if (o->obstacleType != ObstacleType::Coin) o->Diactivate();
@@ -167,6 +174,7 @@ void GameController::ShakeCameraGameOver() {
 
 void GameController::PlayerWin() {
   if (gameState == GameState::GameOver) return;
+  CloseOpenHint();
   if (tutorController) tutorController->SetEnabled(false);
   Play(am, &AudioManager::Win);
   if (gui) gui->FlashRevive(0, 1);

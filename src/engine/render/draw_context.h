@@ -25,7 +25,7 @@ enum class MaterialLook {
   Plain,       // the picture tinted by the colour times "_Color" when set ("Sprite", "UI", ...)
   Additive,    // the same, added to what is below ("Additive")
   TwoColor,    // the dark layer tinted "_BlackColor" under the light one tinted "_WhiteColor"
-  Background,  // "_Color" at the top to "_BottomColor" at the bottom, "_TileTex" over it, white "_Flash"
+  Background,  // "_Color" at the top to "_BottomColor" at the bottom, "_TileTex" over it, "_Flash" brightens
   Cover,       // a wipe over the rectangle, "_Close" 0 open ... 1 closed ("GlobalSplash")
 };
 

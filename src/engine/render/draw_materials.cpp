@@ -58,6 +58,10 @@ void Layer(DrawContext& ctx, const Affine2& m, const Rect& local, SDL_Texture* t
 
 namespace {
 
+// How far "_Flash" 1 brightens a background towards white: a hit lights the screen up without
+// washing out the HUD over it.
+constexpr float kFlashStrength = 0.35f;
+
 struct BackgroundParts {
   Color top, bottom;                      // the gradient, the flash folded in
   Color tileTint;
@@ -70,7 +74,7 @@ BackgroundParts PartsOf(DrawContext& ctx, const Material& material, Color tint) 
   // The white flash over everything is folded into the layers below it: the gradient and the
   // tiles move towards white by the flash's share (exact for white tiles, as the game's are), so
   // a flash costs no extra pass over the screen.
-  const float flash = mathf::Clamp01(material.GetFloat("_Flash")) * mathf::Clamp01(tint.a);
+  const float flash = kFlashStrength * mathf::Clamp01(material.GetFloat("_Flash")) * mathf::Clamp01(tint.a);
   auto flashed = [flash](Color c) {
     return Color{c.r + (1 - c.r) * flash, c.g + (1 - c.g) * flash, c.b + (1 - c.b) * flash, c.a};
   };

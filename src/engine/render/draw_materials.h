@@ -33,7 +33,8 @@ PictureShape SlicedShape(const Sprite& sprite, float localPerPixel, bool repeatC
 void Layer(DrawContext& ctx, const Affine2& m, const Rect& local, SDL_Texture* texture, const PictureShape& shape,
            Color color, SDL_BlendMode blend);
 
-// The gradient, the "_TileTex" pattern and the flash over `local`. A tile keeps its picture's
+// The gradient, the "_TileTex" pattern and the flash over `local` ("_Flash" 1 brightens it 35 %
+// of the way to white). A tile keeps its picture's
 // own size: its pixels over its pixels per unit, times `localPerSpriteUnit` (1 for world units,
 // 100 for canvas units); the tile's texture scale multiplies the copies and its offset shifts
 // them (fractions of a tile), from the bottom-left corner.

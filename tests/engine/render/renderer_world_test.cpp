@@ -122,7 +122,7 @@ TEST_F(RendererWorldTest, TwoColorMaterialTintsTheDarkLayerUnderTheLightOne) {
   EXPECT_TRUE(SameColor(WorldPixel(-1.95f, 0), {0, 1, 0}));  // the light ring over it
 }
 
-TEST_F(RendererWorldTest, BackgroundMaterialRunsFromItsColourDownToTheBottomColourAndFlashes) {
+TEST_F(RendererWorldTest, BackgroundMaterialRunsFromItsColourDownToTheBottomColourAndFlashesLighter) {
   Material bg("Background");
   bg.SetMainColor({1, 0, 0, 1});
   bg.SetColor("_BottomColor", {0, 0, 1, 1});
@@ -134,9 +134,9 @@ TEST_F(RendererWorldTest, BackgroundMaterialRunsFromItsColourDownToTheBottomColo
   EXPECT_TRUE(SameColor(Pixel(50, 1), {1, 0, 0}, 8));
   EXPECT_TRUE(SameColor(Pixel(50, 198), {0, 0, 1}, 8));
   EXPECT_TRUE(SameColor(Pixel(50, 100), {0.5f, 0, 0.5f}, 8));
-  bg.SetFloat("_Flash", 1);
+  bg.SetFloat("_Flash", 1);  // a hit brightens it 35 % of the way to white
   Draw();
-  EXPECT_TRUE(SameColor(Pixel(50, 100), {1, 1, 1}));
+  EXPECT_TRUE(SameColor(Pixel(50, 100), {0.675f, 0.35f, 0.675f}, 8));
 }
 
 TEST_F(RendererWorldTest, ABackgroundFarLargerThanTheViewShowsItsMiddlePart) {

@@ -16,12 +16,13 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 namespace zz {
 namespace {
 
-constexpr int kWidth = 540, kHeight = 960;
+constexpr int kWidth = 540, kHeight = 960, kTallHeight = 1170;
 
 std::string GoldenPath(const std::string& name) { return std::string(ZIGZAG_SOURCE_DIR) + "/tests/golden/" + name; }
 
@@ -83,8 +84,10 @@ class RendererGolden : public ::testing::Test {
 
   // Builds `builder`'s scene (in a frame of its own), runs `frames` frames and draws the last
   // one into target_, as `zigzag shot --frames N` does.
-  void Shoot(const char* scene, SceneBuilder builder, int frames, const ImageLibrary* library) {
-    Renderer renderer(target_.renderer(), kWidth, kHeight);
+  void Shoot(const char* scene, SceneBuilder builder, int frames, const ImageLibrary* library, int height = kHeight) {
+    if (height != target_->height()) target_ = std::make_unique<SoftwareRenderTarget>(kWidth, height);
+    Screen::SetSize(kWidth, height);
+    Renderer renderer(target_->renderer(), kWidth, height);
     renderer.SetLibrary(library);
     renderer.presentOnRender = false;
     Engine& engine = Engine::Get();
@@ -94,34 +97,39 @@ class RendererGolden : public ::testing::Test {
     engine.RunFrames(frames);
     engine.renderEnabled = true;
     engine.RunFrames(1);
-    engine.renderEnabled = true;
   }
 
   void ExpectMatches(const std::string& name) {
     const std::string path = GoldenPath(name);
     if (UpdateRequested()) {
       std::string error;
-      ASSERT_TRUE(target_.SavePng(path, error)) << error;
+      ASSERT_TRUE(target_->SavePng(path, error)) << error;
       GTEST_SKIP() << "wrote " << path;
     }
     Difference d;
     std::string error;
-    ASSERT_TRUE(Compare(target_.surface(), path, 24, d, error)) << error;
+    ASSERT_TRUE(Compare(target_->surface(), path, 24, d, error)) << error;
     if (d.differingShare > 0.002) {
       const std::string failed = (std::filesystem::temp_directory_path() / ("failed-" + name)).string();
       std::string ignored;
-      target_.SavePng(failed, ignored);
+      target_->SavePng(failed, ignored);
       ADD_FAILURE() << name << ": " << d.differingShare * 100 << " % of the pixels differ (largest channel step "
                     << d.largest << "); this frame is in " << failed;
     }
   }
 
-  SoftwareRenderTarget target_{kWidth, kHeight};
+  std::unique_ptr<SoftwareRenderTarget> target_ = std::make_unique<SoftwareRenderTarget>(kWidth, kHeight);
 };
 
 TEST_F(RendererGolden, TutorialTheTestPatternAfterHalfASecond) {
   Shoot(kTestPatternScene.data(), BuildTestPattern, 30, &TestPatternArt());
   ExpectMatches("test_pattern.png");
+}
+
+TEST_F(RendererGolden, TheTestPatternOnTheTallCanvas) {
+  // 9:19.5: the camera sees more height, the canvas grows along it.
+  Shoot(kTestPatternScene.data(), BuildTestPattern, 45, &TestPatternArt(), kTallHeight);
+  ExpectMatches("test_pattern_tall.png");
 }
 
 }  // namespace

@@ -29,6 +29,9 @@
 namespace zz {
 namespace {
 constexpr std::string_view kFlash = "_Flash";
+// Timed sequences that may run at once during play: a switch per floor and platform, a shot and
+// a strobe per cannon and laser, a fade per text, the game loop's and the screens' own.
+constexpr int kPlayRoutines = 96;
 }  // namespace
 
 void GameController::OnEnable() { SubscribeOffer(); }
@@ -85,6 +88,8 @@ void GameController::LevelSetUp() {
 
   Variables();
   ResetSuperBall();
+  // Every floor, obstacle, text and effect may run a timed sequence at once in play.
+  RoutineScheduler::Reserve(kPlayRoutines);
 }
 
 void GameController::Variables() {

@@ -2,26 +2,19 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/node.h"
-#include "engine/core/object.h"
 #include "engine/core/scene.h"
-#include "engine/core/time.h"
 #include "engine/input/input_system.h"
 #include "engine/input/screen.h"
 #include "engine/render/image_library.h"
 #include "engine/render/ui/rect_transform.h"
-#include "game/bot/layout_digest.h"
-#include "game/bot/tap_input.h"
-#include "game/bot/zigzag_bot.h"
 #include "game/game_controller.h"
 #include "persistence/data_manager.h"
 #include "persistence/remote_config.h"
 #include "persistence/time_manager.h"
 #include "presentation/audio/audio_manager.h"
-#include "presentation/ball_settings.h"
 #include "screens/continue_controller.h"
 #include "screens/game_scene.h"
 #include "services/ads_mediation_manager.h"
-#include "services/local_ad_network.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -32,15 +25,8 @@ namespace {
 constexpr std::string_view kSimStartScene = "SimStart";
 // Frames between the offer's appearance and the sim's press on it, like a player reading it.
 constexpr int kOfferReadFrames = 75;
-
-// What the attempt has shown so far, kept after each frame: the scene (and its controller) is
-// gone once the attempt has left it.
-struct Seen {
-  uint64_t frames = 0;
-  float gameTime = 0;
-  int coins = 0;
-  int floorsBuilt = 0;
-};
+// Room for the taps of a long attempt, so recording them does not touch the heap mid-play.
+constexpr size_t kTapsReserved = 4096;
 
 Vec2 CentreOf(const Node* node) {
   const RectTransform* rt = node ? RectTransform::Of(node) : nullptr;
@@ -49,37 +35,7 @@ Vec2 CentreOf(const Node* node) {
   return {r.x + r.width / 2, r.y + r.height / 2};
 }
 
-// The continue offer, answered the way the options say: a revive (coins when the player has
-// enough, else the video) or the decline button once it shows.
-class OfferAnswer {
- public:
-  explicit OfferAnswer(bool revive) : revive_(revive) {}
-
-  // The button to press before the coming frame, or null.
-  const Node* Press(const ContinueController* cc, DataManager& dm) {
-    if (!cc || !cc->node()->activeInHierarchy() || cc->ended()) {
-      shownFor_ = 0;
-      return nullptr;
-    }
-    if (++shownFor_ < kOfferReadFrames || pressed_) return nullptr;
-    const Node* button = nullptr;
-    if (!revive_) {
-      button = cc->noTnxGO && cc->noTnxGO->activeInHierarchy() ? cc->noTnxGO : nullptr;
-    } else if (dm.curCoins >= ContinueController::ReviveCost() && cc->coinsGO &&
-               cc->coinsGO->activeInHierarchy()) {
-      button = cc->coinsGO;
-    } else if (cc->watchBtnGO && cc->watchBtnGO->activeInHierarchy()) {
-      button = cc->watchBtnGO;
-    }
-    if (button) pressed_ = true;
-    return button;
-  }
-
- private:
-  bool revive_;
-  int shownFor_ = 0;
-  bool pressed_ = false;
-};
+bool Shown(const Node* n) { return n && n->activeInHierarchy(); }
 
 }  // namespace
 
@@ -98,17 +54,18 @@ std::string LayoutHashHex(uint64_t hash) {
   return buf;
 }
 
-SimResult RunSimAttempt(const SimOptions& options, GameSettings& settings) {
-  SimResult result;
-  result.level = options.level;
+SimSession::SimSession(const SimOptions& options, GameSettings& settings) : options_(options) {
+  result_.level = options.level;
   if (settings.hardSettings.empty()) {
-    result.error = "no level table";
-    return result;
+    result_.error = "no level table";
+    return;
   }
   if (options.level < 1) {
-    result.error = "levels are counted from 1";
-    return result;
+    result_.error = "levels are counted from 1";
+    return;
   }
+  std::sort(options_.taps.begin(), options_.taps.end());
+  result_.taps.reserve(std::max(kTapsReserved, options_.taps.size()));
 
   Engine& engine = Engine::Get();
   engine.Reset();
@@ -118,17 +75,18 @@ SimResult RunSimAttempt(const SimOptions& options, GameSettings& settings) {
   InputSystem::Get();
 
   // Videos fill at once and always, so a video revive never waits on a load.
-  LocalAdNetwork ads({.loadSeconds = 0, .fillFailureChance = 0, .videoSeconds = 5, .seed = 1, .showOnScreen = false});
-  AdsMediationManager::SetNetwork(&ads);
+  ads_ = std::make_unique<LocalAdNetwork>(LocalAdNetwork::Options{
+      .loadSeconds = 0, .fillFailureChance = 0, .videoSeconds = 5, .seed = 1, .showOnScreen = false});
+  AdsMediationManager::SetNetwork(ads_.get());
 
-  DataManager* dm = DataManager::Init();
-  dm->curLevel = options.level - 1;
+  dm_ = DataManager::Init();
+  dm_->curLevel = options.level - 1;
   AudioManagerTemplate();
-  BallSettings balls = BallSettings::BuiltIn(ImageLibrary::Main());
+  balls_ = BallSettings::BuiltIn(ImageLibrary::Main());
 
   GameSceneContent content;
   content.gameSettings = &settings;
-  content.balls = &balls;
+  content.balls = &balls_;
   SetGameSceneContent(content);
   SceneManager::Register(std::string(kGameSceneName), BuildGameScene);
   // The start scene's place: the attempt ends when the game asks for it.
@@ -136,57 +94,93 @@ SimResult RunSimAttempt(const SimOptions& options, GameSettings& settings) {
   SceneManager::LoadScene(kGameSceneName);
   engine.Frame(Engine::kHeadlessFrame);  // the load happens at the end of this frame
 
-  Ref<GameController> gc = LastGameScene().gc;
-  Ref<ContinueController> popup = LastGameScene().popup;
-  LayoutDigest digest;
-  if (gc) gc->floorWatcher = &digest;
-  auto reviveToken = ContinueController::ContinueRevive.Add([&result](bool) { result.revived = true; });
+  gc_ = LastGameScene().gc;
+  popup_ = LastGameScene().popup;
+  if (GameController* gc = gc_.get()) gc->floorWatcher = &digest_;
+  gamePoint_ = TapInput::DefaultPoint(gc_.get());
+  reviveToken_ = ContinueController::ContinueRevive.Add([this](bool) { result_.revived = true; });
+}
 
-  std::vector<uint64_t> taps = options.taps;
-  std::sort(taps.begin(), taps.end());
-  size_t nextTap = 0;
-  ZigzagBot bot;
-  TapInput input;
-  const Vec2 gamePoint = TapInput::DefaultPoint(gc.get());
-  OfferAnswer answer(options.revive);
-  Seen seen;
-
-  for (uint64_t frame = 1; gc && frame <= options.maxFrames; ++frame) {
-    bool tap = false;
-    Vec2 point = gamePoint;
-    if (const Node* button = answer.Press(popup.get(), *dm)) {
-      tap = true;
-      point = CentreOf(button);
-    } else if (options.player == SimPlayer::Bot) {
-      tap = bot.WantsTap(*gc);
-    } else {
-      while (nextTap < taps.size() && taps[nextTap] < frame) ++nextTap;  // past or repeated
-      tap = nextTap < taps.size() && taps[nextTap] == frame;
-    }
-    if (!input.held()) input.SetPoint(point);
-    if (input.BeforeFrame(tap) && point.x == gamePoint.x && point.y == gamePoint.y)
-      result.taps.push_back(frame);
-
-    engine.Frame(Engine::kHeadlessFrame);
-    seen.frames = frame;
-    if (!gc) break;
-    seen = {frame, gc->gameTime, gc->levelCoins, gc->curMaxFloors};
-    if (gc->leftToStart()) break;
+SimSession::~SimSession() {
+  if (reviveToken_) ContinueController::ContinueRevive.Remove(reviveToken_);
+  if (GameController* gc = gc_.get()) gc->floorWatcher = nullptr;
+  if (ads_) {
+    Engine::Get().Reset();
+    AdsMediationManager::SetNetwork(nullptr);
   }
-  ContinueController::ContinueRevive.Remove(reviveToken);
+}
 
-  result.frames = seen.frames;
-  result.gameTime = seen.gameTime;
-  result.coins = seen.coins;
-  result.floorsBuilt = seen.floorsBuilt;
-  result.layoutHash = digest.value();
-  const bool ended = !gc || gc->leftToStart();
-  if (gc) gc->floorWatcher = nullptr;
-  if (ended)
-    result.outcome = dm->afterGame && dm->gameWin ? SimOutcome::Win : SimOutcome::Loss;
-  engine.Reset();
-  AdsMediationManager::SetNetwork(nullptr);
-  return result;
+bool SimSession::over() const {
+  return !result_.error.empty() || ended_ || !gc_ || frame_ >= options_.maxFrames;
+}
+
+bool SimSession::WantsTap() {
+  if (options_.player == SimPlayer::Bot) return bot_.WantsTap(*gc_);
+  const std::vector<uint64_t>& taps = options_.taps;
+  while (nextTap_ < taps.size() && taps[nextTap_] < frame_) ++nextTap_;  // past or repeated
+  return nextTap_ < taps.size() && taps[nextTap_] == frame_;
+}
+
+bool SimSession::Step() {
+  if (over()) return false;
+  ++frame_;
+
+  // The offer after a loss, answered as the options say once a player would have read it: a
+  // revive (coins when there are enough, else the video) or the decline button.
+  const Node* button = nullptr;
+  const ContinueController* cc = popup_.get();
+  if (cc && Shown(cc->node()) && !cc->ended()) {
+    if (++offerShownFor_ >= kOfferReadFrames && !offerPressed_) {
+      if (!options_.revive)
+        button = Shown(cc->noTnxGO) ? cc->noTnxGO : nullptr;
+      else if (dm_->curCoins >= ContinueController::ReviveCost() && Shown(cc->coinsGO))
+        button = cc->coinsGO;
+      else if (Shown(cc->watchBtnGO))
+        button = cc->watchBtnGO;
+      offerPressed_ = button != nullptr;
+    }
+  } else {
+    offerShownFor_ = 0;
+  }
+
+  const bool tap = button != nullptr || WantsTap();
+  if (!input_.held()) input_.SetPoint(button ? CentreOf(button) : gamePoint_);
+  if (input_.BeforeFrame(tap) && !button) result_.taps.push_back(frame_);
+
+  Engine::Get().Frame(Engine::kHeadlessFrame);
+  GameController* gc = gc_.get();
+  if (!gc) {
+    ended_ = true;
+    return false;
+  }
+  gameTime_ = gc->gameTime;
+  coins_ = gc->levelCoins;
+  floorsBuilt_ = gc->curMaxFloors;
+  if (gc->leftToStart()) ended_ = true;
+  return !over();
+}
+
+void SimSession::RunToEnd() {
+  while (Step()) {
+  }
+}
+
+SimResult SimSession::Result() const {
+  SimResult r = result_;
+  r.frames = frame_;
+  r.gameTime = gameTime_;
+  r.coins = coins_;
+  r.floorsBuilt = floorsBuilt_;
+  r.layoutHash = digest_.value();
+  if (ended_ && dm_) r.outcome = dm_->afterGame && dm_->gameWin ? SimOutcome::Win : SimOutcome::Loss;
+  return r;
+}
+
+SimResult RunSimAttempt(const SimOptions& options, GameSettings& settings) {
+  SimSession session(options, settings);
+  if (!session.error().empty()) return session.Result();
+  session.RunToEnd();
+  return session.Result();
 }
 
 }  // namespace zz

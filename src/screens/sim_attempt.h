@@ -16,9 +16,16 @@
 // revive is used instead when the player has "ReviveCost" coins.
 #pragma once
 
+#include "engine/core/object.h"
+#include "game/bot/layout_digest.h"
+#include "game/bot/tap_input.h"
+#include "game/bot/zigzag_bot.h"
 #include "game/game_settings.h"
+#include "presentation/ball_settings.h"
+#include "services/local_ad_network.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -60,6 +67,59 @@ struct SimResult {
 const char* SimOutcomeName(SimOutcome outcome);
 // 16 lower-case hex digits.
 std::string LayoutHashHex(uint64_t hash);
+
+class ContinueController;
+class DataManager;
+class GameController;
+
+// One attempt frame by frame, for tests and benchmarks that look inside it:
+//   SimSession s(options, settings);     // engine reset, the game scene loaded (frame 0)
+//   while (s.Step()) { ... s.gc() ... }  // one frame of 1/60 s each
+//   SimResult r = s.Result();
+class SimSession {
+ public:
+  // `settings` must outlive the session. Check error() before stepping.
+  SimSession(const SimOptions& options, GameSettings& settings);
+  ~SimSession();
+  SimSession(const SimSession&) = delete;
+  SimSession& operator=(const SimSession&) = delete;
+
+  // Runs the next frame with the player's tap (or the offer's answer) before it. False, and
+  // nothing run, once the attempt is over or the frame limit reached.
+  bool Step();
+  void RunToEnd();
+  bool over() const;
+  uint64_t frame() const { return frame_; }
+  // The attempt's controller, null once the attempt has left its scene.
+  GameController* gc() const { return gc_.get(); }
+  const std::string& error() const { return result_.error; }
+  SimResult Result() const;
+
+ private:
+  bool WantsTap();
+
+  SimOptions options_;
+  SimResult result_;
+  std::unique_ptr<LocalAdNetwork> ads_;
+  BallSettings balls_;
+  LayoutDigest digest_;
+  ZigzagBot bot_;
+  TapInput input_;
+  Vec2 gamePoint_{};
+  DataManager* dm_ = nullptr;
+  Ref<GameController> gc_;
+  Ref<ContinueController> popup_;
+  uint32_t reviveToken_ = 0;
+  size_t nextTap_ = 0;
+  int offerShownFor_ = 0;
+  bool offerPressed_ = false;
+  uint64_t frame_ = 0;
+  // What the attempt showed last, kept after each frame: the scene goes once it is left.
+  float gameTime_ = 0;
+  int coins_ = 0;
+  int floorsBuilt_ = 0;
+  bool ended_ = false;
+};
 
 // Plays the attempt. `settings` is the level table (it must outlive the call).
 SimResult RunSimAttempt(const SimOptions& options, GameSettings& settings);

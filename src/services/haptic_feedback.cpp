@@ -18,8 +18,9 @@ void HapticFeedback::SetVibrator(Vibrator* vibrator) { g_vibrator = vibrator; }
 
 Vibrator* HapticFeedback::vibrator() { return g_vibrator; }
 
+// The vibrator first: the switch is a stored read, which a device without one never needs.
 void HapticFeedback::Impact(ImpactStyle style) {
-  if (Muted() || !g_vibrator) return;
+  if (!g_vibrator || Muted()) return;
   switch (style) {
     case ImpactStyle::Light: g_vibrator->Vibrate(kImpactMilliseconds[0]); break;
     case ImpactStyle::Medium: g_vibrator->Vibrate(kImpactMilliseconds[1]); break;
@@ -28,7 +29,7 @@ void HapticFeedback::Impact(ImpactStyle style) {
 }
 
 void HapticFeedback::Notification(NotificationType type) {
-  if (Muted() || !g_vibrator) return;
+  if (!g_vibrator || Muted()) return;
   g_vibrator->VibratePattern(type == NotificationType::Success ? kSuccessPattern : kWarningPattern);
 }
 

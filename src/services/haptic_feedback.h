@@ -5,8 +5,8 @@
 //   HapticFeedback::Notification(HapticFeedback::NotificationType::Success);
 //   bool canVibrate = HapticFeedback::IsSupport();
 //
-// Impact and Notification read DataManager's vibroMute first and do nothing when it is set.
-// Without a vibrator the device has no haptics: IsSupport() is false and nothing vibrates.
+// Impact and Notification do nothing when DataManager's vibroMute is set. Without a vibrator
+// the device has no haptics: IsSupport() is false, nothing vibrates and the switch is not read.
 // Nothing here allocates, so it is safe in a frame of play. Main thread only.
 #pragma once
 

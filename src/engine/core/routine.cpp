@@ -2,6 +2,7 @@
 
 #include "engine/core/time.h"
 
+#include <algorithm>
 #include <array>
 #include <new>
 #include <vector>
@@ -20,6 +21,7 @@ class FramePool {
     if (c >= kClasses) return ::operator new(size);
     if (FreeBlock* block = free_[c]) {
       free_[c] = block->next;
+      --freeCount_[c];
       return block;
     }
     return ::operator new(std::size_t{1} << (c + kMinShift));
@@ -33,6 +35,13 @@ class FramePool {
     auto* block = static_cast<FreeBlock*>(p);
     block->next = free_[c];
     free_[c] = block;
+    ++freeCount_[c];
+  }
+  // Keeps at least `count` free blocks in every size class up to the one of `bytes`.
+  void Reserve(int count, std::size_t bytes) {
+    const std::size_t last = std::min(ClassOf(bytes), kClasses - 1);
+    for (std::size_t c = 0; c <= last; ++c)
+      while (freeCount_[c] < count) Free(::operator new(std::size_t{1} << (c + kMinShift)), std::size_t{1} << (c + kMinShift));
   }
 
  private:
@@ -45,6 +54,7 @@ class FramePool {
     return c;
   }
   std::array<FreeBlock*, kClasses> free_{};
+  std::array<int, kClasses> freeCount_{};
 };
 
 FramePool& Pool() {
@@ -215,6 +225,13 @@ void RoutineScheduler::Collect() {
     entries[keep++] = e;
   }
   entries.resize(keep);
+}
+
+void RoutineScheduler::Reserve(int count, std::size_t frameBytes) {
+  if (count <= 0) return;
+  Pool().Reserve(count, frameBytes);
+  auto& entries = Entries();
+  entries.reserve(entries.size() + static_cast<std::size_t>(count));
 }
 
 void RoutineScheduler::Clear() {

@@ -145,6 +145,10 @@ class RoutineScheduler {
   static void Collect();
   // Stops everything (engine reset).
   static void Clear();
+  // Makes room, ahead of time, for `count` more routines to run at once, each with a coroutine
+  // frame of up to `frameBytes` bytes: free frames of every size class up to it are kept ready
+  // (a level's set-up calls this, so play starts routines without reaching the heap).
+  static void Reserve(int count, std::size_t frameBytes = 1024);
 };
 
 }  // namespace zz

@@ -25,6 +25,7 @@
 #include "game/game_controller.h"
 #include "game/game_settings.h"
 #include "persistence/data_manager.h"
+#include "persistence/random_helper.h"
 #include "persistence/remote_config.h"
 #include "persistence/time_manager.h"
 #include "presentation/art/game_art.h"
@@ -160,6 +161,8 @@ int RunShot(const ShotOptions& o) {
   engine.Reset();
   engine.renderEnabled = false;
   Screen::SetSize(width, height);
+  // Scattered HUD coins and the like draw from the system generator: a shot must repeat.
+  RandomHelper::SeedSystem(1);
 
   ShotScene scene;
   GameWorld world;

@@ -37,6 +37,8 @@ float RandomHelper::SystemRandomValue() {
   return r < 1.0f ? r : std::nextafter(1.0f, 0.0f);
 }
 
+void RandomHelper::SeedSystem(uint64_t seed) { Sr().seed(seed); }
+
 int RandomHelper::EngineRandom(int min, int max) { return EngineGenerator::Range(min, max); }
 float RandomHelper::EngineRandom(float min, float max) { return EngineGenerator::Range(min, max); }
 float RandomHelper::EngineRandomValue() { return EngineGenerator::Value(); }

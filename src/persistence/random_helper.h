@@ -16,6 +16,8 @@ class RandomHelper {
   static float SystemRandom(float min, float max);
   // Uniform in [0, 1).
   static float SystemRandomValue();
+  // Restarts the system generator from `seed`, for pictures that must repeat (`zigzag shot`).
+  static void SeedSystem(uint64_t seed);
 
   // The engine generator: integers in min ... max - 1, floats in [min, max] both ends included.
   static int EngineRandom(int min, int max);

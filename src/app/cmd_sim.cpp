@@ -25,6 +25,9 @@
 namespace zz::app {
 namespace {
 
+// An attempt still going when the frame limit came (a tap file that stops before the end).
+constexpr int kUnfinishedExit = 3;
+
 struct SimCliOptions {
   int level = 1;
   bool bot = false;
@@ -158,7 +161,7 @@ int RunSim(const SimCliOptions& o, const CommandContext& ctx) {
     return 1;
   }
   Print(result, o.json);
-  return result.outcome == SimOutcome::Unfinished ? 2 : 0;
+  return result.outcome == SimOutcome::Unfinished ? kUnfinishedExit : 0;
 }
 
 void SetupSim(CLI::App& root, CommandContext& ctx) {
@@ -172,7 +175,7 @@ void SetupSim(CLI::App& root, CommandContext& ctx) {
       "revived for coins when the player has the price, else by a rewarded video from the local\n"
       "ad network (always filled). Without --data-dir the player's stored progress is never\n"
       "touched; with it, the level number is set to N and the outcome is stored as in the game.\n"
-      "Exit status: 0 won or lost, 2 unfinished (the taps stopped before the end), 1 an error.");
+      "Exit status: 0 won or lost, 3 unfinished (the taps stopped before the end), 1 an error.");
   cmd->add_option("--level", o->level, "Level number, counted from 1")
       ->required()
       ->check(CLI::Range(1, INT_MAX))

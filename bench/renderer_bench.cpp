@@ -1,7 +1,9 @@
 // CPU time of drawing a frame with SDL's software renderer at 540 x 960 (the screenshot and
 // golden-image path, where every pixel is the CPU's work): the test pattern alone, the test
 // pattern with a level's worth of extra walls, platforms, coins and two full particle effects,
-// and that busy scene into a tiny output, which leaves only the renderer's own work.
+// and that busy scene into a tiny output, which leaves only the renderer's own work; and the
+// real game scene mid-climb at level 15 (cannons, a laser, coins, the HUD), as the player's
+// window would draw it.
 #include "engine/core/engine.h"
 #include "engine/core/node.h"
 #include "engine/core/scene.h"
@@ -11,6 +13,19 @@
 #include "engine/render/renderer.h"
 #include "engine/render/renderer_software.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/storage/preference_store.h"
+#include "game/bot/tap_input.h"
+#include "game/game_settings.h"
+#include "persistence/data_manager.h"
+#include "persistence/random_helper.h"
+#include "persistence/remote_config.h"
+#include "persistence/time_manager.h"
+#include "presentation/art/game_art.h"
+#include "presentation/audio/audio_manager.h"
+#include "presentation/ball_settings.h"
+#include "screens/game_scene.h"
+
+#include <optional>
 
 #include <benchmark/benchmark.h>
 
@@ -93,6 +108,57 @@ void DrawFrames(benchmark::State& state, SceneBuilder builder, int outputDivisor
   Screen::Reset();
 }
 
+// The built-in player's first taps of its level-15 win (tests/golden/game_level15.taps); frame
+// 340 is among the cannons with the laser above.
+constexpr int kClimbTaps[] = {1, 4, 7, 10, 24, 36, 44, 60, 89, 98, 118, 136, 162, 179, 211, 218, 240, 262, 277, 294, 311, 319, 328, 333};
+constexpr int kClimbFrames = 340;
+
+void BM_DrawGameScene(benchmark::State& state) {
+  Engine& engine = Engine::Get();
+  engine.Reset();
+  Screen::SetSize(kWidth, kHeight);
+  RandomHelper::SeedSystem(1);
+  std::optional<LevelsError> levelsError;
+  GameSettings settings = GameSettings::Shipped(levelsError);
+  PreferenceStore::Close();  // progress in memory
+  RemoteConfig::Set(std::string(TimeManager::kUseServerTime), int64_t{0});
+  DataManager::Init()->curLevel = 14;
+  AudioManagerTemplate();
+  ImageLibrary& library = ImageLibrary::Main();
+  if (library.size() == 0) art::DrawGameArt(library, BallSettings::BuiltInTable());
+  BallSettings balls = BallSettings::BuiltIn(library);
+  GameSceneContent content;
+  content.gameSettings = &settings;
+  content.balls = &balls;
+  SetGameSceneContent(content);
+
+  SoftwareRenderTarget target(kWidth, kHeight);
+  {
+    Renderer renderer(target.renderer(), kWidth, kHeight, false);
+    renderer.SetLibrary(&library);
+    SceneManager::Register(std::string(kGameSceneName), BuildGameScene);
+    SceneManager::LoadScene(std::string(kGameSceneName));
+    engine.RunFrames(1);
+    TapInput tapper;
+    size_t next = 0;
+    for (int frame = 1; frame <= kClimbFrames; ++frame) {
+      const bool tap = next < std::size(kClimbTaps) && kClimbTaps[next] == frame;
+      if (tap) ++next;
+      if (!tapper.held()) tapper.SetPoint(TapInput::DefaultPoint(LastGameScene().gc));
+      tapper.BeforeFrame(tap);
+      engine.RunFrames(1);
+    }
+    renderer.Draw(0.5f);  // pictures uploaded, texts rendered
+    for (auto _ : state) renderer.Draw(0.5f);
+    const RenderStats& s = renderer.stats();
+    state.counters["items"] = s.worldItems + s.uiItems;
+    state.counters["triangles"] = s.draw.triangles;
+    state.counters["calls"] = s.draw.drawCalls;
+  }
+  engine.Reset();
+  Screen::Reset();
+}
+
 void BM_DrawTestPattern(benchmark::State& state) { DrawFrames(state, BuildTestPattern); }
 void BM_DrawBusyScene(benchmark::State& state) { DrawFrames(state, BuildBusy); }
 void BM_DrawBusySceneWithoutPixels(benchmark::State& state) { DrawFrames(state, BuildBusy, 20); }
@@ -100,6 +166,7 @@ void BM_DrawBusySceneWithoutPixels(benchmark::State& state) { DrawFrames(state, 
 BENCHMARK(BM_DrawTestPattern)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawBusyScene)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawBusySceneWithoutPixels)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrawGameScene)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace zz

@@ -5,6 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "game/game_controller.h"
+#include "screens/game_scene.h"
 
 #include <nlohmann/json.hpp>
 
@@ -19,7 +20,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-bool IsGameScene(const Scene* scene) { return scene && scene->name() == Startup::kGameScene; }
+bool IsGameScene(const Scene* scene) { return scene && scene->name() == kGameSceneName; }
 
 }  // namespace
 
@@ -42,9 +43,11 @@ void GameApp::Loop() {
   Clock::time_point last = Clock::now();
   double delta = Engine::kHeadlessFrame;  // the first frame has no frame before it
   while (!engine.quitRequested()) {
-    const Scene* drawn = SceneManager::GetActiveScene();
+    // Asked before the frame: a scene replaced at its end is gone afterwards.
+    const bool drawsGame = IsGameScene(SceneManager::GetActiveScene());
+    if (startup_.options().autoplay) Autoplay();
     engine.Frame(delta);
-    AfterFrame(drawn);
+    AfterFrame(drawsGame);
     std::this_thread::sleep_for(pacer_.Delay(Clock::now(), Application::targetFrameRate()));
     const Clock::time_point now = Clock::now();
     delta = std::chrono::duration<double>(now - last).count();
@@ -52,8 +55,22 @@ void GameApp::Loop() {
   }
 }
 
-void GameApp::AfterFrame(const Scene* drawn) {
-  if (!firstFrameDrawn_ && IsGameScene(drawn)) {
+void GameApp::Autoplay() {
+  GameController* gc = attempt_.get();
+  if (!taps_.held()) taps_.SetPoint(TapInput::DefaultPoint(gc));
+  taps_.BeforeFrame(gc && bot_.WantsTap(*gc));
+}
+
+void GameApp::AfterFrame(bool drewGame) {
+  if (quitPending_) {
+    Engine::Get().RequestQuit();
+    return;
+  }
+  if (!sceneBuilt_ && IsGameScene(SceneManager::GetActiveScene())) {
+    sceneBuilt_ = true;
+    startup_.timings().Mark("game scene");
+  }
+  if (!firstFrameDrawn_ && drewGame) {
     firstFrameDrawn_ = true;
     startup_.timings().Mark("first frame");
     if (!startup_.options().timingsPath.empty()) WriteTimings(Clock::now());
@@ -63,12 +80,15 @@ void GameApp::AfterFrame(const Scene* drawn) {
   if (inAttempt_ && !attempt_) {
     inAttempt_ = false;
     ++attempts_;
+    // The quit waits one frame, so the scene after the attempt has started (and credited the
+    // level's coins) as it would for a player.
     const int exitAfter = startup_.options().exitAfter;
-    if (exitAfter > 0 && attempts_ >= exitAfter) Engine::Get().RequestQuit();
+    if (exitAfter > 0 && attempts_ >= exitAfter) quitPending_ = true;
   }
   if (!inAttempt_ && GameController::instance) {
     attempt_ = GameController::instance.get();
     inAttempt_ = true;
+    bot_ = ZigzagBot{};
   }
 }
 

@@ -15,6 +15,8 @@
 #include "app/frame_pacer.h"
 #include "app/startup.h"
 #include "engine/core/object.h"
+#include "game/bot/tap_input.h"
+#include "game/bot/zigzag_bot.h"
 
 #include <chrono>
 
@@ -22,7 +24,6 @@
 
 namespace zz {
 class GameController;
-class Scene;
 }
 
 namespace zz::app {
@@ -42,16 +43,23 @@ class GameApp {
 
  private:
   void Loop();
-  void AfterFrame(const Scene* drawn);
+  // The built-in player's tap for the coming frame, through the input system.
+  void Autoplay();
+  // `drewGame`: the frame drew the game scene (it was active when the frame began).
+  void AfterFrame(bool drewGame);
   void WriteTimings(std::chrono::steady_clock::time_point firstFrame) const;
 
   Startup startup_;
   FramePacer pacer_;
   int attempts_ = 0;
+  bool sceneBuilt_ = false;
+  bool quitPending_ = false;
   bool firstFrameDrawn_ = false;
   // The controller of the attempt being played; it reads as none once its scene is gone.
   Ref<GameController> attempt_;
   bool inAttempt_ = false;
+  ZigzagBot bot_;
+  TapInput taps_;
 };
 
 }  // namespace zz::app

@@ -19,11 +19,13 @@
 #include "presentation/art/game_art.h"
 #include "presentation/ball_settings.h"
 #include "presentation/color_manager.h"
+#include "screens/game_scene.h"
 #include "screens/global_splash.h"
 #include "services/local_services.h"
 
 #include <SDL.h>
 
+#include <future>
 #include <utility>
 
 namespace zz::app {
@@ -34,6 +36,23 @@ const std::chrono::steady_clock::time_point kProcessStart = std::chrono::steady_
 
 // The game's frames per second; vsync alone may give more on fast screens.
 constexpr int kTargetFrameRate = 60;
+
+// The scene between two attempts while there are no menus: it credits a won level's coins as
+// the start screen does, and goes on to the next attempt.
+class StraightToGame : public Component {
+ protected:
+  void Start() override {
+    DataManager* dm = DataManager::instance();
+    if (dm->afterGame && dm->gameWin && dm->levelCoins > 0) {
+      dm->curCoins += dm->levelCoins;
+      dm->levelCoins = 0;
+    }
+    dm->afterGame = false;
+    SceneManager::LoadScene(kGameSceneName);
+  }
+};
+
+void BuildStraightToGame(Scene&) { Node::Create("StraightToGame")->AddComponent<StraightToGame>(); }
 
 }  // namespace
 
@@ -77,16 +96,27 @@ bool Startup::Run(std::string& error) {
   WireInput();
   timings_.Mark("window");
 
-  DrawArt();
-  timings_.Mark("art");
-
+  // The art is drawn on worker threads while the sounds are made here; nothing else touches
+  // the image library until it is done. It is drawn once, for the pixels the window has now:
+  // a later fullscreen toggle scales it, and the next start draws for the remembered mode.
+  ImageLibrary& library = ImageLibrary::Main();
+  library.SetPixelScale(window_.pixelScale());
+  std::future<int> art =
+      std::async(std::launch::async, [&library] { return art::DrawGameArt(library, BallSettings::BuiltInTable()); });
   AudioDevice::Get().OpenDefault();
   audioOpened_ = true;
   AudioManagerTemplate();
   timings_.Mark("sound");
+  art.get();
+  renderer_ = std::make_unique<Renderer>(window_.renderer(), window_.logicalWidth(), window_.logicalHeight());
+  renderer_->SetLibrary(&library);
+  timings_.Mark("art");
 
   SetUpProgress();
   timings_.Mark("progress");
+
+  RegisterScenes();
+  SceneManager::LoadScene(kGameSceneName);
   return true;
 }
 
@@ -138,16 +168,6 @@ void Startup::WireInput() {
   Application::SetTargetFrameRate(kTargetFrameRate);
 }
 
-void Startup::DrawArt() {
-  // Drawn once, for the pixels the window has now; a later fullscreen toggle scales these, and
-  // the next start draws for the remembered mode.
-  ImageLibrary& library = ImageLibrary::Main();
-  library.SetPixelScale(window_.pixelScale());
-  art::DrawGameArt(library, BallSettings::BuiltInTable());
-  renderer_ = std::make_unique<Renderer>(window_.renderer(), window_.logicalWidth(), window_.logicalHeight());
-  renderer_->SetLibrary(&library);
-}
-
 void Startup::SetUpProgress() {
   EnsureGlobalSplash();
   DataManager* dm = DataManager::Init();
@@ -166,6 +186,20 @@ void Startup::SetUpProgress() {
       dm->SetBallState(index, 1);
     begin = end + 1;
   }
+}
+
+void Startup::RegisterScenes() {
+  balls_ = BallSettings::BuiltIn(ImageLibrary::Main());
+  GameSceneContent content;
+  content.gameSettings = &gameSettings_;
+  content.balls = &balls_;
+  SetGameSceneContent(content);
+  // The splash and the start scene hold their places in the build order (0 and 1, where the
+  // way back from a level looks for the start scene); until the menus exist both go straight
+  // on to the next attempt.
+  SceneManager::Register("Splash", BuildStraightToGame);
+  SceneManager::Register("Start", BuildStraightToGame);
+  SceneManager::Register(std::string(kGameSceneName), BuildGameScene);
 }
 
 void Startup::Shutdown() {

@@ -18,6 +18,7 @@
 #include "app/data_dir_lock.h"
 #include "engine/platform/window.h"
 #include "game/game_settings.h"
+#include "presentation/ball_settings.h"
 
 #include <chrono>
 #include <memory>
@@ -73,15 +74,12 @@ class Startup {
   // The built-in level table, checked (valid after Run).
   GameSettings& gameSettings() { return gameSettings_; }
 
-  // The name of the scene each attempt is played in.
-  static constexpr std::string_view kGameScene = "Game";
-
  private:
   bool StartVideo(std::string& error);
   bool OpenWindow(std::string& error);
   void WireInput();
-  void DrawArt();
   void SetUpProgress();
+  void RegisterScenes();
   void Shutdown();
 
   PlayOptions options_;
@@ -90,6 +88,7 @@ class Startup {
   GameSettings gameSettings_;
   std::optional<DataDirLock> lock_;
   std::unique_ptr<LocalServices> services_;
+  BallSettings balls_;
   Window window_;
   std::unique_ptr<Renderer> renderer_;
   bool sdlStarted_ = false;

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <ostream>
 #include <vector>
 
 namespace zz::app {
@@ -44,6 +45,8 @@ struct ScreenCase {
   int frameCostUs;       // how long a frame takes before the pacer is asked
   double expectedFps;    // what the loop settles at
 };
+
+void PrintTo(const ScreenCase& c, std::ostream* os) { *os << c.name; }
 
 class FramePacerScreens : public ::testing::TestWithParam<ScreenCase> {};
 

@@ -19,7 +19,7 @@
 
 namespace zz::testing {
 
-// A fresh temporary folder, removed with everything in it when the object goes.
+// A fresh temporary folder, removed with everything in it when the object goes (unless kept).
 class TempFolder {
  public:
   TempFolder();
@@ -27,9 +27,12 @@ class TempFolder {
   TempFolder(const TempFolder&) = delete;
   TempFolder& operator=(const TempFolder&) = delete;
   const std::string& path() const { return path_; }
+  // Leaves the folder in place (a failed test's screenshots, to look at).
+  void Keep() { keep_ = true; }
 
  private:
   std::string path_;
+  bool keep_ = false;
 };
 
 class ChildProcess {

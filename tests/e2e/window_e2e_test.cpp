@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -60,6 +61,8 @@ struct ShapeCase {
   std::vector<std::string> args;
   int width, height;              // the window the game opens
 };
+
+void PrintTo(const ShapeCase& c, std::ostream* os) { *os << c.name; }
 
 class WindowShapeTest : public ::testing::TestWithParam<ShapeCase> {};
 

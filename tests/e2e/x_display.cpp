@@ -120,7 +120,9 @@ bool XDisplay::WindowExists(const std::string& id) const {
 }
 
 bool XDisplay::Click(int x, int y) const {
-  return Run({"xdotool", "mousemove", "--sync", std::to_string(x), std::to_string(y), "click", "1"}).exitCode == 0;
+  // No --sync: it waits for a move that never comes when the pointer is already there. The
+  // server takes the move and the click in order anyway.
+  return Run({"xdotool", "mousemove", std::to_string(x), std::to_string(y), "click", "1"}).exitCode == 0;
 }
 
 bool XDisplay::Key(const std::string& id, const std::string& keys) const {

@@ -21,6 +21,9 @@ constexpr float kFrame = 1.0f / 60.0f;
 // Substeps of a physics step in the foreseen flight, short enough that the ball never skips a
 // wall (0.1 units at its sideways speed).
 constexpr int kSubsteps = 2;
+// Steps and frames meet exactly every tenth of a second; the engine then takes the step in that
+// frame, and so does the model, whatever the rounding of its sums.
+constexpr float kStepSlack = 1e-5f;
 // How far below and above the ball the column is looked at (units).
 constexpr float kLookBelow = 14;
 constexpr float kLookAbove = 18;
@@ -43,8 +46,10 @@ float ClosestDistanceSquared(Vec2 p, const BotSegment& s, Vec2& closest) {
   return d.x * d.x + d.y * d.y;
 }
 
-// The ball meets one capsule: a spiked one kills, a plain one sends it back by its bounce.
-void Touch(ZigzagBot::Flight& f, const BotSegment& s, const BotCapsule& c, float radius) {
+// The ball meets one capsule: a spiked one kills, a plain one sends it back by its bounce. Like
+// the engine's continuous collision, the ball leaves the surface from the moment it touched it
+// within the substep `dt`, not from where the substep found it.
+void Touch(ZigzagBot::Flight& f, const BotSegment& s, const BotCapsule& c, float radius, float dt) {
   const float reach = radius + s.radius + (c.deadly ? ZigzagBot::kSolidMargin : 0.0f);
   Vec2 closest;
   const float d2 = ClosestDistanceSquared(f.p, s, closest);
@@ -56,8 +61,12 @@ void Touch(ZigzagBot::Flight& f, const BotSegment& s, const BotCapsule& c, float
   const float d = std::sqrt(d2);
   const Vec2 n = d > 1e-5f ? (f.p - closest) / d : Vec2{0, 1};
   const float vn = f.v.x * n.x + f.v.y * n.y;
-  if (vn < 0) f.v -= n * ((1 + c.bounce) * vn);
-  f.p = closest + n * reach;
+  float since = 0;
+  if (vn < 0) {
+    since = std::min(dt, (reach - d) / -vn);
+    f.v -= n * ((1 + c.bounce) * vn);
+  }
+  f.p = closest + n * reach + f.v * since;
 }
 
 }  // namespace
@@ -75,10 +84,10 @@ void ZigzagBot::Advance(Flight& f, float until, const Ball& ball, const BotWorld
   if (f.held) {
     // Held still: only the clock runs (the physics steps pass it by).
     f.t = std::max(f.t, until);
-    while (f.nextStep <= f.t) f.nextStep += ball.step;
+    while (f.nextStep <= f.t + kStepSlack) f.nextStep += ball.step;
     return;
   }
-  while (!f.dead && !f.won && f.nextStep <= until) {
+  while (!f.dead && !f.won && f.nextStep <= until + kStepSlack) {
     // One physics step: gravity, then the move, looked at in substeps so no wall is skipped.
     f.v.y += ball.gravity * ball.step;
     const float start = f.nextStep - ball.step;
@@ -88,7 +97,7 @@ void ZigzagBot::Advance(Flight& f, float until, const Ball& ball, const BotWorld
       for (int i = 0; i < world.capsuleCount() && !f.dead; ++i) {
         const BotCapsule& c = world.capsule(i);
         Touch(f, c.motion == BotCapsule::Motion::Static ? world.StillCapsule(i) : world.CapsuleAt(i, f.t), c,
-              ball.radius);
+              ball.radius, ball.step / kSubsteps);
       }
       if (f.dead) return;
       if (f.p.y > f.bestY) f.bestY = f.p.y;

@@ -19,6 +19,7 @@
 #include "presentation/art/game_art.h"
 #include "presentation/ball_settings.h"
 #include "presentation/color_manager.h"
+#include "screens/ad_video_overlay.h"
 #include "screens/game_scene.h"
 #include "screens/global_splash.h"
 #include "services/local_services.h"
@@ -90,6 +91,7 @@ bool Startup::Run(std::string& error) {
 
   RemoteConfig::Start(dataDir_);
   services_ = std::make_unique<LocalServices>(dataDir_);
+  videoOverlay_ = std::make_unique<AdVideoOverlayHook>(services_->ads());
   timings_.Mark("settings and services");
 
   if (!StartVideo(error) || !OpenWindow(error)) return false;
@@ -218,6 +220,7 @@ void Startup::Shutdown() {
   if (audioOpened_) AudioDevice::Get().Close();
   audioOpened_ = false;
   window_.Close();
+  videoOverlay_.reset();
   services_.reset();
   lock_.reset();
   if (sdlStarted_) SDL_Quit();

@@ -28,6 +28,7 @@
 #include <vector>
 
 namespace zz {
+class AdVideoOverlayHook;
 class LocalServices;
 class Renderer;
 }
@@ -88,6 +89,8 @@ class Startup {
   GameSettings gameSettings_;
   std::optional<DataDirLock> lock_;
   std::unique_ptr<LocalServices> services_;
+  // The rewarded videos of the local network, drawn over the game.
+  std::unique_ptr<AdVideoOverlayHook> videoOverlay_;
   BallSettings balls_;
   Window window_;
   std::unique_ptr<Renderer> renderer_;

@@ -103,7 +103,7 @@ void GameApp::WriteTimings(std::chrono::steady_clock::time_point firstFrame) con
   };
   std::ofstream out(startup_.options().timingsPath, std::ios::trunc);
   out << report.dump() << "\n";
-  if (!out) Log::Warning("zigzag: cannot write the start-up report " + startup_.options().timingsPath);
+  if (!out) Log::Warning("cannot write the start-up report " + startup_.options().timingsPath);
 }
 
 }  // namespace zz::app

@@ -77,7 +77,7 @@ bool Startup::Run(std::string& error) {
   lock_ = DataDirLock::Acquire(dataDir_, error);
   if (!lock_) return false;
   if (lock_->store().outcome == PreferenceStore::OpenOutcome::MemoryOnly)
-    Log::Error("zigzag: the progress store " + lock_->store().path + " cannot be used (" + lock_->store().error +
+    Log::Error("the progress store " + lock_->store().path + " cannot be used (" + lock_->store().error +
                "); this run's progress will not be kept");
   timings_.Mark("store");
 
@@ -205,15 +205,14 @@ void Startup::RegisterScenes() {
 }
 
 void Startup::Shutdown() {
-  Engine& engine = Engine::Get();
-  if (lock_) {
-    PreferenceStore& store = PreferenceStore::Current();
-    if (store.HasPendingWrites() && !store.Save())
-      Log::Error("zigzag: the last progress could not be saved to " + store.path());
-  }
   if (window_.isOpen()) window_.SaveSettings();
   // The scenes go while everything they use is still there; the renderer before its window.
-  engine.Reset();
+  Engine::Get().Reset();
+  // Whatever the scenes left pending (their last writes as they went) is committed.
+  if (lock_) {
+    PreferenceStore& store = PreferenceStore::Current();
+    if (store.HasPendingWrites() && !store.Save()) Log::Error("the last progress could not be saved to " + store.path());
+  }
   InputSystem::Get().eventFilter = nullptr;
   InputSystem::Get().windowToScreen = nullptr;
   renderer_.reset();

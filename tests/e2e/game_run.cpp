@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 #include <utility>
 
 namespace zz::testing {
@@ -14,19 +15,24 @@ void KeepOffPublicTime(const std::string& dataDir) {
   std::ofstream(dataDir + "/remote-config.json") << "{\"UseServerTime\": 0}\n";
 }
 
-GameRun::GameRun(const XDisplay& display) : display_(display), folder_(std::make_unique<TempFolder>()) {
+GameRun::GameRun(const XDisplay& display)
+    : display_(display), folder_(std::make_unique<TempFolder>()), scratch_(std::make_unique<TempFolder>()) {
   dataDir_ = folder_->path() + "/data";
+  timingsPath_ = scratch_->path() + "/timings.json";
   KeepOffPublicTime(dataDir_);
 }
 
-GameRun::GameRun(const XDisplay& display, std::string dataDir) : display_(display), dataDir_(std::move(dataDir)) {}
+GameRun::GameRun(const XDisplay& display, std::string dataDir)
+    : display_(display), scratch_(std::make_unique<TempFolder>()), dataDir_(std::move(dataDir)) {
+  timingsPath_ = scratch_->path() + "/timings.json";
+}
 
 GameRun::~GameRun() {
   if (game_) game_->Stop(std::chrono::seconds(5));
 }
 
 bool GameRun::Start(const std::vector<std::string>& args, const std::vector<std::string>& env) {
-  std::vector<std::string> argv{ZIGZAG_BINARY, "--data-dir", dataDir_};
+  std::vector<std::string> argv{ZIGZAG_BINARY, "--data-dir", dataDir_, "--timings", timingsPath_};
   argv.insert(argv.end(), args.begin(), args.end());
   std::vector<std::string> fullEnv = display_.Env();
   for (const std::string& e : GameEnvironment()) fullEnv.push_back(e);
@@ -40,7 +46,9 @@ std::optional<XWindow> GameRun::WaitForWindow(std::chrono::milliseconds timeout)
   while (std::chrono::steady_clock::now() < end) {
     if (!running()) return std::nullopt;
     const auto step = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
-    if (auto w = display_.WaitForWindow(kWindowTitle, std::min(step, std::chrono::milliseconds(1000)))) return w;
+    std::optional<XWindow> w = display_.WaitForWindow(kWindowTitle, std::min(step, std::chrono::milliseconds(1000)));
+    if (w && std::filesystem::exists(timingsPath_)) return display_.Geometry(w->id);
+    if (w) std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   return std::nullopt;
 }

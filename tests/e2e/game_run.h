@@ -35,8 +35,10 @@ class GameRun {
   const std::string& dataDir() const { return dataDir_; }
   const std::string& error() const { return error_; }
 
-  // Starts `zigzag --data-dir DIR args...`; false with error() when it cannot.
+  // Starts `zigzag --data-dir DIR --timings FILE args...`; false with error() when it cannot.
   bool Start(const std::vector<std::string>& args, const std::vector<std::string>& env = {});
+  // The game's window, once the game has drawn its first frame of play in it (the start-up
+  // report is written then), so the game reads its events from then on.
   std::optional<XWindow> WaitForWindow(std::chrono::milliseconds timeout = std::chrono::seconds(30));
   // The exit code, or nullopt while it still runs after `timeout`.
   std::optional<int> WaitForExit(std::chrono::milliseconds timeout);
@@ -54,8 +56,10 @@ class GameRun {
 
  private:
   const XDisplay& display_;
-  std::unique_ptr<TempFolder> folder_;
+  std::unique_ptr<TempFolder> folder_;   // the data folder's parent, when the run made it
+  std::unique_ptr<TempFolder> scratch_;  // the start-up report
   std::string dataDir_;
+  std::string timingsPath_;
   std::string error_;
   std::unique_ptr<ChildProcess> game_;
 };

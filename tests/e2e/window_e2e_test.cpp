@@ -117,6 +117,19 @@ TEST_F(WindowE2eTest, TheSizeAndFullscreenModeAreRememberedForTheNextStart) {
   EXPECT_NE(remembered.find("\"width\": 450, \"height\": 800"), std::string::npos) << remembered;
 }
 
+TEST_F(WindowE2eTest, TheFullscreenFlagStartsInFullscreenAndTheModeIsRemembered) {
+  GameRun run(*display_);
+  ASSERT_TRUE(run.Start({"--fullscreen"})) << run.error();
+  std::optional<XWindow> w = run.WaitForWindow();
+  ASSERT_TRUE(w) << run.log();
+  ASSERT_TRUE(display_->Close(w->id));
+  ASSERT_EQ(run.WaitForExit(15s), 0) << run.log();
+  // (Without a window manager the X window keeps its size; the game's own mode is what counts.)
+  const std::string remembered = ReadText(run.dataDir() + "/window.json");
+  EXPECT_NE(remembered.find("\"fullscreen\": true"), std::string::npos) << remembered;
+  EXPECT_NE(remembered.find("\"width\": 540, \"height\": 960"), std::string::npos) << remembered;
+}
+
 TEST_F(WindowE2eTest, AnUnreadableWindowFileMeansTheDefaultWindow) {
   GameRun run(*display_);
   std::ofstream(run.dataDir() + "/window.json") << "{\"width\": 9e99, \"height\": \"tall\"";

@@ -169,12 +169,15 @@ void SetupSim(CLI::App& root, CommandContext& ctx) {
   CLI::App* cmd = root.add_subcommand("sim", "Play one attempt at a level with no window and print the outcome");
   cmd->footer(
       "The attempt runs in frames of 1/60 s as fast as the machine allows. The built-in player\n"
-      "(--bot, the default) taps through the same input as a person; a tap file holds one frame\n"
-      "number per line (the first frame of the attempt is 1; the first tap presses the first-tap\n"
-      "button). The continue offer after a loss is declined unless --revive: then the ball is\n"
-      "revived for coins when the player has the price, else by a rewarded video from the local\n"
-      "ad network (always filled). Without --data-dir the player's stored progress is never\n"
-      "touched; with it, the level number is set to N and the outcome is stored as in the game.\n"
+      "(--bot, the default) taps through the same input as a person. A tap file holds one frame\n"
+      "number per line (the attempt's first frame is 1; blank lines and lines starting with #\n"
+      "are skipped); each tap is a press in that frame and a release in the next. The first tap\n"
+      "presses the first-tap button, once the scene's cover has opened (a press in the first\n"
+      "few frames lands on the cover and does nothing). The continue offer after a loss is\n"
+      "declined unless --revive: then the ball is revived for coins when the player has the\n"
+      "price, else by a rewarded video from the local ad network (always filled). Without\n"
+      "--data-dir the player's stored progress is never touched; with it, the level number is\n"
+      "set to N and the outcome is stored as in the game.\n"
       "Exit status: 0 won or lost, 3 unfinished (the taps stopped before the end), 1 an error.");
   cmd->add_option("--level", o->level, "Level number, counted from 1")
       ->required()

@@ -53,6 +53,8 @@ class SceneCover {
   virtual void JustClose() = 0;
   virtual void OpenSplash() = 0;
   virtual void CloseSplash() = 0;
+  // The cover is over the screen (or on its way), taking every press.
+  virtual bool covering() const = 0;
 };
 
 // Told of each floor as level building finishes it: the first stack at set-up (obstacle null),

@@ -83,6 +83,10 @@ class GameSceneLinks : public Component, public GameHud, public ContinueOffer, p
   void CloseSplash() override {
     if (GlobalSplash* g = GlobalSplash::instance.get()) g->CloseSplash();
   }
+  bool covering() const override {
+    const GlobalSplash* g = GlobalSplash::instance.get();
+    return g && g->covering();
+  }
 };
 
 // The ball meets only what the game gives it meaning for; nothing else in the scene moves on

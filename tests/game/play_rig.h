@@ -75,6 +75,7 @@ class RecordingCover : public SceneCover {
   void JustClose() override { calls += "J"; }
   void OpenSplash() override { calls += "O"; }
   void CloseSplash() override { calls += "C"; }
+  bool covering() const override { return false; }
   std::string calls;
 };
 

@@ -202,6 +202,9 @@ bool ZigzagBot::WantsTap(const GameController& gc) {
     return false;
   }
   if (!gc.player || !gc.player->rb || !gc.player->node()) return false;
+  // Nothing to see before the level is set up, and a press on the scene's cover goes nowhere:
+  // wait until it has opened.
+  if (gc.gameFloors.empty() || (gc.gs && gc.gs->covering())) return false;
   using State = GameController::GameState;
   bool tap = false;
   const bool hint = gc.tutorController && gc.tutorController->tutorActive;

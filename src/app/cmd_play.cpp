@@ -13,7 +13,7 @@ void SetupPlay(CLI::App& root, CommandContext&) {
   root.add_flag("--autoplay", options.autoplay, "Let the built-in player play in the window (attract mode)");
   root.add_option("--exit-after", options.exitAfter, "Quit once N attempts are over (won or lost)")
       ->type_name("N")
-      ->check(CLI::PositiveNumber);
+      ->check(CLI::Range(1, 1000000).description(""));
   root.add_option("--timings", options.timingsPath,
                   "Write how long the start-up took, up to the first drawn frame, to FILE (JSON)")
       ->type_name("FILE");

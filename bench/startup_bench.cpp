@@ -8,6 +8,14 @@
 // under Xvfb maps LLVM and keeps tens of megabytes of its own).
 //
 //   build/bench/bench_startup --benchmark_counters_tabular=true
+//
+// Counters: exec_to_frame_ms, from the spawn to the first drawn frame of the game scene (the
+// target is under 300 ms); main_to_frame_ms, the same from the program's static set-up; then
+// each start-up phase's own milliseconds (the art is drawn while the sound is made, so its
+// counter is only the wait left after the sound). rss_MB is the resident memory while the
+// built-in player plays (peak of ten seconds), bare_window_MB that of an empty window with the
+// same renderer, game_share_MB the difference (the target is under 80 MB), anon_MB the private
+// memory alone.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <fcntl.h>

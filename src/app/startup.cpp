@@ -112,7 +112,7 @@ bool Startup::Run(std::string& error) {
   art.get();
   renderer_ = std::make_unique<Renderer>(window_.renderer(), window_.logicalWidth(), window_.logicalHeight());
   renderer_->SetLibrary(&library);
-  timings_.Mark("art");
+  timings_.Mark("art waited for");
 
   SetUpProgress();
   timings_.Mark("progress");

@@ -9,9 +9,14 @@
 // The order matters: the data folder is locked and its store opened before anything reads a
 // setting; the remote settings start before DataManager starts the time service; the platform
 // services are installed before DataManager comes up; the window is open (and the canvas sized)
-// before the art is drawn at its pixel scale; the sounds are made after the audio device opens.
-// A fault that makes playing impossible (no display, a folder in use, broken built-in levels)
-// stops the start-up with one message for the player; nothing stored is touched by it.
+// before the art is drawn at its pixel scale (on worker threads, while the sounds are made after
+// the audio device opens). A fault that makes playing impossible (no display, a folder in use,
+// broken built-in levels) stops the start-up with one message for the player; nothing stored is
+// touched by it.
+//
+// Scenes: "Splash" (0), "Start" (1) and "Game". Until the menus exist the first two are stand-ins
+// that go straight on to the next attempt, and the start-up does the splash's work itself
+// (progress, ball states); the run opens on the game scene at the stored level.
 #pragma once
 
 #include "app/cmd_play.h"

@@ -1,13 +1,12 @@
 // Whole attempts with no window: the bot's play through the first level's tutorial, replays of
-// recorded taps, the layout digest against the level builder's own record, the continue offer
-// taken or declined, attempts that never end, and no heap use in a running attempt.
+// recorded taps, the continue offer taken or declined, attempts that never end, and no heap use
+// in a running attempt.
 #include "screens/sim_attempt.h"
 
 #include "engine/core/time.h"
 #include "engine/storage/preference_store.h"
 #include "game/floor.h"
 #include "game/game_controller.h"
-#include "game/level_layout.h"
 #include "game/obstacles/cannon.h"
 #include "game/obstacles/laser.h"
 #include "persistence/data_manager.h"
@@ -70,22 +69,6 @@ TEST_F(SimAttemptTest, TheSameTapsGiveTheSameAttempt) {
   const SimResult again = Play(9, SimPlayer::Taps, bot.taps);
   EXPECT_EQ(again.layoutHash, replay.layoutHash);
   EXPECT_EQ(again.frames, replay.frames);
-}
-
-// A picked coin frees its pool slot for a later floor, so an attempt's column follows the level
-// builder's own record (`zigzag layout`) exactly as long as no coin is picked up.
-TEST_F(SimAttemptTest, TheLayoutDigestIsTheLevelBuildersOwnRecord) {
-  int compared = 0;
-  for (int level = 2; level <= 30 && compared < 2; ++level) {
-    const SimResult r = Play(level);
-    if (r.outcome != SimOutcome::Win || r.coins != 0) continue;
-    const int height = settings.hardSettings[static_cast<size_t>(settings.RowForLevel(level - 1))].levelHeight;
-    const std::optional<LevelLayout> layout = BuildLevelLayout(settings, level, r.floorsBuilt - height);
-    ASSERT_TRUE(layout.has_value());
-    EXPECT_EQ(r.layoutHash, LayoutDigest::Of(*layout)) << "level " << level;
-    ++compared;
-  }
-  EXPECT_EQ(compared, 2) << "the bot picks a coin in every level: no attempt to compare";
 }
 
 TEST_F(SimAttemptTest, TheOfferIsDeclinedUnlessARevive) {

@@ -2,7 +2,9 @@
 // order the game builds them: per floor its number, height, side types, spike and switcher
 // flags, free centre and width, whether it holds the finish, and the obstacle placed on it with
 // its set-up values (the values `zigzag layout` prints). Two attempts at one level with the same
-// taps give the same digest; any change of level building shows in it.
+// taps give the same digest; any change of level building shows in it. An attempt's column is
+// `zigzag layout`'s only while the camera climbs a floor a frame and no coin is picked: a picked
+// coin, or a camera that climbs faster, frees pool slots at other moments.
 //
 //   LayoutDigest digest;
 //   gc->floorWatcher = &digest;       // before the scene's first frame

@@ -26,6 +26,22 @@ float DistanceToSegment(Vec2 p, const BotSegment& s) {
 
 class BotWorldTest : public EngineTest {};
 
+TEST_F(BotWorldTest, Tutorial_WhatTheBotSeesOfALevel) {
+  LevelRig rig({TestRow{.levelHeight = 30}});
+  rig.gc->BuildLevel(3);
+  BotWorld w;
+  w.Capture(*rig.gc, -10, 10);  // the floors whose line lies within 10 units of the middle
+  int walls = 0;
+  for (const Floor* f : rig.gc->gameFloors) walls += (f->posY >= -10 && f->posY <= 10) * 2;
+  EXPECT_EQ(w.capsuleCount(), walls);  // two walls a floor, no obstacle yet
+  const BotSegment left = w.CapsuleAt(0, 0);
+  EXPECT_NEAR(left.a.x, -6.5f, 0.01f);  // an outer straight wall, upright
+  EXPECT_NEAR(left.a.x, left.b.x, 0.01f);
+  EXPECT_FALSE(w.capsule(0).deadly);
+  EXPECT_FALSE(w.hasFinish());  // not built yet
+  EXPECT_FALSE(w.DeadlyAt({0, 0}, 0.4f, 0));
+}
+
 TEST_F(BotWorldTest, SeesTheWallsWhereThePhysicsHasThem) {
   LevelRig rig({TestRow{.levelHeight = 40, .platform = 1, .staticPercent = 100}});
   rig.gc->BuildLevel(3);

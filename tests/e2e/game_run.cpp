@@ -8,7 +8,9 @@
 
 namespace zz::testing {
 
-std::vector<std::string> GameEnvironment() { return {"ALSOFT_DRIVERS=null", "SDL_AUDIODRIVER=dummy"}; }
+// Mesa's software rasteriser (Xvfb's GL) would take a thread per core in every game a test
+// program runs side by side with the others; two each keep 60 frames a second.
+std::vector<std::string> GameEnvironment() { return {"ALSOFT_DRIVERS=null", "SDL_AUDIODRIVER=dummy", "LP_NUM_THREADS=2"}; }
 
 void KeepOffPublicTime(const std::string& dataDir) {
   std::filesystem::create_directories(dataDir);

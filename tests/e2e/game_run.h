@@ -64,7 +64,8 @@ class GameRun {
   std::unique_ptr<ChildProcess> game_;
 };
 
-// The environment of every game run of the tests: no sound card needed.
+// The environment of every game run of the tests: no sound card needed, a modest share of the
+// machine's cores for drawing.
 std::vector<std::string> GameEnvironment();
 // Writes the remote settings override that keeps a run off the public NTP servers.
 void KeepOffPublicTime(const std::string& dataDir);

@@ -35,6 +35,10 @@ void TutorController::OpenTutor() {
   if (GameController* gc = GameController::instance.get())
     gc->gameState = GameController::GameState::Wait;
   tutorActive = true;
+  // The 3 s self-close counts from the hint's opening. Counted from the last hint tap instead,
+  // plain taps in play let it pass 3 s, and a falling ball then opened and closed the hint on
+  // alternate frames, leaving the player no tap target to answer.
+  t = 0;
   Show(tutorSplash, true);
   Show(tutorTap, true);
   SetTime(kSlowTimeScale);

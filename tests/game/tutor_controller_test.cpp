@@ -1,6 +1,6 @@
 // TutorController: in the first level, each time the ball starts to fall 0.3 s or more after the
 // last tap, time slows to 0.02 (physics with it), the game loop waits and the hint shows; a tap
-// closes it, and so does a fall once 3 s of game time have passed since the tap.
+// closes it, and so does a fall once the hint has been open for 3 s of game time.
 #include "game/tutor_controller.h"
 
 #include "engine/core/engine.h"
@@ -156,6 +156,24 @@ TEST_F(TutorTest, ItClosesItselfAfterThreeSecondsOfGameTime) {
   // It opens again at once, the ball still falling and t past 0.3.
   Engine::Get().RunFrames(1);
   EXPECT_TRUE(tutor->tutorActive);
+}
+
+TEST_F(TutorTest, AHintAfterLongPlayStaysOpenUntilAnswered) {
+  // Plain taps in play do not reach the hint: more than 3 s pass since the last hint tap while
+  // the ball rises. When it then falls, the hint must open and stay, not blink on and off.
+  TutorController* tutor = Make(0);
+  tutor->TutorPressed();
+  Falling(false);
+  Engine::Get().RunFrames(4 * 60);
+  ASSERT_FALSE(tutor->tutorActive);
+  Falling(true);
+  Engine::Get().RunFrames(1);
+  ASSERT_TRUE(tutor->tutorActive);
+  for (int f = 0; f < 300; ++f) {
+    Engine::Get().RunFrames(1);
+    ASSERT_TRUE(HintShown()) << "frame " << f;
+  }
+  EXPECT_EQ(gc->gameState, State::Wait);
 }
 
 TEST_F(TutorTest, AHintOverThreeSecondsStaysWhileTheBallDoesNotFall) {

@@ -14,14 +14,16 @@ function(zz_library name dir)
   endif()
 endfunction()
 
-# zz_test(NAME DIR DEPS ...): one GoogleTest program of every .cpp under DIR.
+# zz_test(NAME DIR DEPS ... [SUPPORT file ...]): one GoogleTest program of every .cpp under DIR,
+# plus shared helpers from tests/support named in SUPPORT.
 function(zz_test name dir)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;SUPPORT" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
   if(NOT sources)
     return()
   endif()
-  add_executable(${name} ${sources})
+  list(TRANSFORM ARG_SUPPORT PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/support/)
+  add_executable(${name} ${sources} ${ARG_SUPPORT})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_compile_definitions(${name} PRIVATE

@@ -7,7 +7,7 @@
 #include "engine/render/ui/image.h"
 #include "engine/render/ui/text.h"
 #include "screens/ad_video_overlay_fixture.h"
-#include "screens/alloc_counter.h"
+#include "support/alloc_counter.h"
 #include "screens/widgets/ui_button.h"
 
 namespace zz {

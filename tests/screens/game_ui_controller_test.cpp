@@ -9,7 +9,7 @@
 #include "engine/render/ui/text.h"
 #include "game/game_controller.h"
 #include "game/tutor_controller.h"
-#include "screens/alloc_counter.h"
+#include "support/alloc_counter.h"
 #include "screens/screens_fixture.h"
 
 #include <cmath>

@@ -10,7 +10,7 @@
 #include "game/obstacles/cannon.h"
 #include "game/obstacles/laser.h"
 #include "persistence/data_manager.h"
-#include "screens/alloc_counter.h"
+#include "support/alloc_counter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Touches, taps, the back key and focus, fed through InputSystem the way SDL delivers them.
 #include "engine/core/engine.h"
 #include "engine/core/node.h"
-#include "engine/input/alloc_counter.h"
+#include "support/alloc_counter.h"
 #include "engine/input/input.h"
 #include "engine/input/input_system.h"
 #include "engine/input/screen.h"

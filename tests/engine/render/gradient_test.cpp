@@ -1,5 +1,5 @@
 // Gradients: colour and alpha keys blended over 0 ... 1.
-#include "engine/render/alloc_counter.h"
+#include "support/alloc_counter.h"
 #include "engine/render/gradient.h"
 
 #include <gtest/gtest.h>

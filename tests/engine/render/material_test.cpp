@@ -1,5 +1,5 @@
 // Materials: named float, colour and texture properties in fixed storage.
-#include "engine/render/alloc_counter.h"
+#include "support/alloc_counter.h"
 #include "engine/render/material.h"
 
 #include "engine/core/log.h"

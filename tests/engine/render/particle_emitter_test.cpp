@@ -1,7 +1,7 @@
 // Particle emitters: Play, Stop and the simulation of their particles as data.
 #include "engine/core/engine.h"
 #include "engine/core/node.h"
-#include "engine/render/alloc_counter.h"
+#include "support/alloc_counter.h"
 #include "engine/render/particle_emitter.h"
 
 #include <gtest/gtest.h>

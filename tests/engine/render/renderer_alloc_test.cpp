@@ -1,6 +1,6 @@
 // Drawing allocates nothing once the pictures are uploaded and the texts rendered: a busy scene
 // drawn again and again, and a label whose text does not change.
-#include "alloc_counter.h"
+#include "support/alloc_counter.h"
 #include "engine/core/scene.h"
 #include "engine/render/draw_test_pattern.h"
 #include "engine/render/ui/canvas.h"

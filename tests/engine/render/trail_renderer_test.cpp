@@ -1,7 +1,7 @@
 // Trails: points of the node's path kept for `time` seconds in a ring buffer.
 #include "engine/core/engine.h"
 #include "engine/core/node.h"
-#include "engine/render/alloc_counter.h"
+#include "support/alloc_counter.h"
 #include "engine/render/trail_renderer.h"
 
 #include <gtest/gtest.h>

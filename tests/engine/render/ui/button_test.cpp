@@ -1,5 +1,5 @@
 // Buttons under the pointer: down, exit, enter, up and click, routed to the topmost widget.
-#include "engine/render/alloc_counter.h"
+#include "support/alloc_counter.h"
 #include "engine/render/ui/text.h"
 #include "engine/render/ui/ui_fixture.h"
 

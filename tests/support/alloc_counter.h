@@ -1,4 +1,6 @@
-// Counts heap allocations while a scope is open, to show that a frame allocates nothing.
+// Counts heap allocations while a scope is open, to show that a frame allocates nothing. Link
+// tests/support/alloc_counter.cpp into a test program (zz_test ... SUPPORT) to replace its
+// global operator new; a program can hold only one such replacement.
 #pragma once
 
 #include <cstddef>

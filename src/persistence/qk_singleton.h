@@ -12,6 +12,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/node.h"
 #include "engine/core/world.h"
+#include "persistence/singleton_reset.h"
 #include "persistence/type_name.h"
 
 #include <mutex>
@@ -38,6 +39,12 @@ class QKSingleton : public Component {
 
   static inline bool applicationIsQuitting = false;
 
+  // For the engine's reset only (a new start of the game): forgets the instance and the flag.
+  static void ResetStatics() {
+    applicationIsQuitting = false;
+    _instance = nullptr;
+  }
+
  protected:
   // Subclasses that override OnDestroy call this one too.
   void OnDestroy() override {
@@ -45,21 +52,7 @@ class QKSingleton : public Component {
   }
 
  private:
-  // An engine reset is a new start of the game: forget the quitting flag and the instance.
-  struct ResetOnEngineReset : FrameSystem {
-    void OnReset() override {
-      applicationIsQuitting = false;
-      _instance = nullptr;
-    }
-  };
-  static void InstallReset() {
-    static ResetOnEngineReset* reset = [] {
-      auto* r = new ResetOnEngineReset();
-      Engine::Get().AddSystem(r, 1000);
-      return r;
-    }();
-    (void)reset;
-  }
+  static void InstallReset() { InstallSingletonReset<QKSingleton<T>>(); }
 
   static inline Ref<T> _instance;
   static inline std::mutex _lock;

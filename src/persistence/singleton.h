@@ -8,6 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/core/node.h"
 #include "engine/core/world.h"
+#include "persistence/singleton_reset.h"
 #include "persistence/type_name.h"
 
 #include <mutex>
@@ -52,26 +53,19 @@ class Singleton : public Component {
 
   static inline bool applicationIsQuitting = false;
 
+  // For the engine's reset only (a new start of the game): forgets the instance and the flag.
+  static void ResetStatics() {
+    applicationIsQuitting = false;
+    _instance = nullptr;
+  }
+
  protected:
   void OnDestroy() override {
     if (_instance.get() == static_cast<T*>(this)) applicationIsQuitting = true;
   }
 
  private:
-  struct ResetOnEngineReset : FrameSystem {
-    void OnReset() override {
-      applicationIsQuitting = false;
-      _instance = nullptr;
-    }
-  };
-  static void InstallReset() {
-    static ResetOnEngineReset* reset = [] {
-      auto* r = new ResetOnEngineReset();
-      Engine::Get().AddSystem(r, 1000);
-      return r;
-    }();
-    (void)reset;
-  }
+  static void InstallReset() { InstallSingletonReset<Singleton<T>>(); }
 
   static inline Ref<T> _instance;
   static inline std::mutex _lock;

@@ -130,7 +130,7 @@ TEST_F(RigidbodyTest, KinematicBodiesIgnoreGravityAndForcesButKeepTheirVelocity)
   EXPECT_NEAR(ball->position().x, 1, 1e-3f);
   EXPECT_NEAR(ball->position().y, 0, 1e-5f);
 
-  // Back to dynamic: the spec'd jump clears the motion and pushes once.
+  // Back to dynamic: the ball's jump clears the motion and pushes once.
   rb->SetIsKinematic(false);
   rb->SetVelocity({0, 0});
   rb->AddForce({0, 100});

@@ -1,0 +1,211 @@
+// A revive paid with a rewarded video, played the way a person plays it in the window: one tap
+// and no more, so the ball falls; the continue offer; a click on its video button; the video's
+// countdown watched to the end; its close button; the same attempt going on.
+//
+// The ad network is made certain and quick through the remote settings (every load fills at
+// once, a video lasts 3 s), and the run starts on the second level so no tutorial hint slows the
+// fall down.
+#include "e2e/game_look.h"
+#include "e2e/game_run.h"
+#include "e2e/screen_image.h"
+#include "e2e/x_display.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+
+namespace zz::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Points of the 1080 x 1920 reference canvas, y = 0 the top row, where the buttons sit.
+struct CanvasPoint {
+  float x, y;
+};
+// The offer's panel hangs 60 above the centre (1150 high, top at 325); its button stack starts
+// 850 below the panel's top minus half the stack (520): the video button is the stack's first,
+// 160 high.
+constexpr CanvasPoint kWatchButton{540, 995};
+// The video's close button: 140 square, its centre 110 in from the top right corner.
+constexpr CanvasPoint kVideoClose{970, 110};
+// The first-tap button's "TAP TO PLAY" under the hand.
+constexpr CanvasPoint kTapLabel{540, 1515};
+
+// The video button's green under the label, as drawn (a tinted panel sprite).
+bool IsButtonGreen(Rgb c) { return c.g > 140 && c.g > c.r + 60 && c.g > c.b + 40; }
+
+std::string ReadText(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+class VideoReviveE2eTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string error;
+    x_ = XDisplay::Start(1080, 1920, error);
+    ASSERT_TRUE(x_) << error;
+    run_ = std::make_unique<GameRun>(*x_);
+    std::ofstream(run_->dataDir() + "/remote-config.json")
+        << "{\"UseServerTime\": 0, \"AdsLocalFillRate\": 1, \"AdsLocalLoadSeconds\": 0,"
+           " \"AdsLocalVideoSeconds\": 3}\n";
+    ASSERT_EQ(run_->Prefs({"set-int", "kglc", "1"}).exitCode, 0);
+  }
+
+  void TearDown() override {
+    if (HasFailure()) {
+      shots_.Keep();
+      std::cerr << "screenshots kept in " << shots_.path() << "\n" << run_->log();
+    }
+  }
+
+  // The window's pixel of a canvas point: the canvas is fitted into the window, bars around it.
+  std::pair<int, int> ToWindow(CanvasPoint p) const {
+    const float scale = std::min(window_.width / 1080.0f, window_.height / 1920.0f);
+    const float left = (window_.width - 1080 * scale) / 2;
+    const float top = (window_.height - 1920 * scale) / 2;
+    return {static_cast<int>(left + p.x * scale), static_cast<int>(top + p.y * scale)};
+  }
+  // A box of `half` canvas units each side of the point, in window pixels.
+  Box AroundInWindow(CanvasPoint p, float halfW, float halfH) const {
+    const auto [x0, y0] = ToWindow({p.x - halfW, p.y - halfH});
+    const auto [x1, y1] = ToWindow({p.x + halfW, p.y + halfH});
+    return {x0, y0, x1 - x0, y1 - y0};
+  }
+
+  void ClickCanvas(CanvasPoint p) {
+    const auto [x, y] = ToWindow(p);
+    ASSERT_TRUE(x_->Click(window_.x + x, window_.y + y));
+  }
+
+  ScreenImage Shoot(const std::string& name) {
+    const std::string path = shots_.path() + "/" + std::to_string(count_++) + "_" + name + ".png";
+    std::string error;
+    if (std::optional<XWindow> w = x_->Geometry(window_.id)) window_ = *w;
+    std::optional<ScreenImage> image;
+    if (x_->Screenshot(window_.x, window_.y, window_.width, window_.height, path)) image = ScreenImage::Load(path, error);
+    EXPECT_TRUE(image) << error;
+    return image ? *image : ScreenImage();
+  }
+
+  // Shots every 150 ms until one satisfies `seen`; that shot, or nullopt at the deadline.
+  std::optional<ScreenImage> PollFor(const std::string& name, std::chrono::milliseconds timeout,
+                                     const std::function<bool(const ScreenImage&)>& seen) {
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    while (std::chrono::steady_clock::now() < end && run_->running()) {
+      ScreenImage shot = Shoot(name);
+      if (shot.width() > 0 && seen(shot)) return shot;
+      std::this_thread::sleep_for(150ms);
+    }
+    return std::nullopt;
+  }
+
+  double ChangeOver(std::chrono::milliseconds wait) {
+    const ScreenImage before = Shoot("before");
+    std::this_thread::sleep_for(wait);
+    const ScreenImage after = Shoot("after");
+    return after.ChangedShare(before, after.whole(), 12);
+  }
+
+  bool WaitUntilStill() {
+    for (int i = 0; i < 20; ++i)
+      if (ChangeOver(500ms) < 0.001) return true;
+    return false;
+  }
+
+  std::unique_ptr<XDisplay> x_;
+  std::unique_ptr<GameRun> run_;
+  XWindow window_;
+  TempFolder shots_;
+  int count_ = 0;
+};
+
+TEST_F(VideoReviveE2eTest, Tutorial_AWatchedVideoRevivesTheBallAndTheAttemptGoesOn) {
+  ASSERT_TRUE(run_->Start({})) << run_->error();
+  std::optional<XWindow> w = run_->WaitForWindow();
+  ASSERT_TRUE(w) << run_->log();
+  window_ = *w;
+  ASSERT_TRUE(WaitUntilStill());
+  const ScreenImage waiting = Shoot("waiting_for_tap");
+  const Box tapLabel = AroundInWindow(kTapLabel, 200, 40);
+  const auto white = [](Rgb c) { return c.luma() > 220; };
+  ASSERT_GT(waiting.Share(tapLabel, white), 0.05) << "no first-tap button at the start";
+
+  // One tap starts the level; with no turn the ball runs off the path and falls.
+  ClickCanvas({540, 1200});
+  const Box watchBox = AroundInWindow(kWatchButton, 280, 60);
+  std::optional<ScreenImage> offer = PollFor("offer", 15s, [&](const ScreenImage& s) {
+    return s.Share(watchBox, IsButtonGreen) > 0.4;
+  });
+  ASSERT_TRUE(offer) << "no continue offer with a video button after the fall";
+  // The panel pops open (its countdown ring drains on, so the picture never stands still).
+  std::this_thread::sleep_for(600ms);
+  offer = Shoot("offer_open");
+  EXPECT_GT(offer->Share(watchBox, IsButtonGreen), 0.4);
+  EXPECT_TRUE(ReadGameLook(*offer).dimmed) << Describe(ReadGameLook(*offer));
+  EXPECT_LT(offer->Share(tapLabel, white), 0.01);
+
+  ClickCanvas(kWatchButton);
+  // The video covers the game: a dark backdrop, the offer's green gone.
+  const Box wholeBox{0, 0, window_.width, window_.height};
+  std::optional<ScreenImage> video = PollFor("video", 5s, [&](const ScreenImage& s) {
+    return s.Share(watchBox, IsButtonGreen) < 0.02 && s.MedianLuma(wholeBox) < 30;
+  });
+  ASSERT_TRUE(video) << "no video overlay after the click on the video button";
+  const Box closeBox = AroundInWindow(kVideoClose, 70, 70);
+  const double closeBefore = video->Share(closeBox, [](Rgb c) { return c.luma() > 200; });
+
+  // At the end of the countdown the close button lights up in full white.
+  std::optional<ScreenImage> ended = PollFor("video_ended", 10s, [&](const ScreenImage& s) {
+    return s.Share(closeBox, [](Rgb c) { return c.luma() > 200; }) > closeBefore + 0.05;
+  });
+  ASSERT_TRUE(ended) << "the video's close button never lit up (countdown not over?)";
+  ClickCanvas(kVideoClose);
+
+  // Revived: the overlay is gone and the level waits for a tap where the ball stands, without the
+  // offer; the picture is neither the offer's nor the video's.
+  std::optional<ScreenImage> revived = PollFor("revived", 8s, [&](const ScreenImage& s) {
+    return s.MedianLuma(wholeBox) >= 30 && s.Share(watchBox, IsButtonGreen) < 0.02 && !ReadGameLook(s).dimmed;
+  });
+  ASSERT_TRUE(revived) << "the game did not come back after the video";
+  EXPECT_GT(revived->ChangedShare(*offer, revived->whole(), 24), 0.05);
+  EXPECT_TRUE(WaitUntilStill()) << "the revived ball did not wait for a tap";
+  const ScreenImage held = Shoot("revived_waiting");
+  EXPECT_GT(held.Share(tapLabel, white), 0.05) << "no first-tap button after the revive";
+  // Not the level's start again: that shows the close view of the ball, the column's walls
+  // out of sight; the revive keeps the play view, light walls down both edges.
+  const Box leftWall = AroundInWindow({35, 960}, 25, 900);
+  EXPECT_LT(waiting.Share(leftWall, white), 0.05);
+  EXPECT_GT(held.Share(leftWall, white), 0.3);
+  EXPECT_TRUE(ReadGameLook(held).ball) << Describe(ReadGameLook(held));
+  EXPECT_GT(held.ChangedShare(waiting, held.whole(), 24), 0.02);
+
+  ClickCanvas({540, 1200});
+  std::this_thread::sleep_for(200ms);
+  EXPECT_GT(ChangeOver(200ms), 0.005) << "a tap after the revive did not resume the play";
+
+  ASSERT_TRUE(x_->Close(window_.id));
+  EXPECT_EQ(run_->WaitForExit(15s), 0) << run_->log();
+
+  const std::string events = ReadText(run_->dataDir() + "/events.jsonl");
+  EXPECT_NE(events.find(R"("name":"ContinueComplete_","parameters":{"type":"VIDEO"})"), std::string::npos)
+      << events;
+  EXPECT_NE(events.find(R"("name":"WatchedVideo_","parameters":{"type":"REVIVE"})"), std::string::npos)
+      << events;
+  EXPECT_NE(events.find(R"("name":"rewarded_receive_reward")"), std::string::npos) << events;
+}
+
+}  // namespace
+}  // namespace zz::testing

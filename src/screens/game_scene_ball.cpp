@@ -43,21 +43,8 @@ ParticleEmitter* Emitter(Node* parent, const char* name) {
 // A bright shimmer: close partials that beat slowly under a high twinkle, every partial a whole
 // number of cycles per loop so the loop joins without a seam.
 std::vector<float> SynthesiseShimmer() {
-  struct Partial {
-    double hz;
-    float gain;
-  };
-  constexpr Partial kPartials[] = {{660, 0.30f}, {663, 0.25f}, {990, 0.15f}, {1320, 0.08f}, {1986, 0.05f}};
-  const int64_t n = sound::Samples(kLoopSeconds);
-  std::vector<float> pcm(static_cast<size_t>(n));
-  for (int64_t i = 0; i < n; ++i) {
-    const double t = static_cast<double>(i) / sound::kRate;
-    double v = 0;
-    for (const Partial& p : kPartials) v += p.gain * std::sin(2 * std::numbers::pi * p.hz * t);
-    pcm[static_cast<size_t>(i)] = static_cast<float>(v);
-  }
-  sound::NormalizePeak(pcm, 0.6f);
-  return pcm;
+  constexpr sound::Partial kPartials[] = {{660, 0.30f}, {663, 0.25f}, {990, 0.15f}, {1320, 0.08f}, {1986, 0.05f}};
+  return sound::SteadyChord(kPartials, kLoopSeconds, 0.6f);
 }
 
 }  // namespace

@@ -14,25 +14,10 @@ namespace {
 
 // Whole cycles per loop for every partial, so the end meets the start exactly. Two close low
 // partials beat four times a second; the octave and the fifth above give the buzz its edge.
-struct Partial {
-  double hz;
-  float gain;
-};
-constexpr Partial kPartials[] = {{110, 0.40f}, {114, 0.30f}, {220, 0.16f}, {330, 0.08f},
-                                 {441, 0.05f}};
+constexpr sound::Partial kPartials[] = {{110, 0.40f}, {114, 0.30f}, {220, 0.16f}, {330, 0.08f},
+                                        {441, 0.05f}};
 
-std::vector<float> SynthesiseHum() {
-  const int64_t n = sound::Samples(kLaserHumSeconds);
-  std::vector<float> pcm(static_cast<size_t>(n));
-  for (int64_t i = 0; i < n; ++i) {
-    const double t = static_cast<double>(i) / sound::kRate;
-    double v = 0;
-    for (const Partial& p : kPartials) v += p.gain * std::sin(2 * std::numbers::pi * p.hz * t);
-    pcm[static_cast<size_t>(i)] = static_cast<float>(v);
-  }
-  sound::NormalizePeak(pcm, 0.8f);
-  return pcm;
-}
+std::vector<float> SynthesiseHum() { return sound::SteadyChord(kPartials, kLaserHumSeconds, 0.8f); }
 
 }  // namespace
 

@@ -185,6 +185,18 @@ float Peak(std::span<const float> pcm) {
   return peak;
 }
 
+std::vector<float> SteadyChord(std::span<const Partial> partials, double seconds, float peak) {
+  std::vector<float> pcm(static_cast<size_t>(Samples(seconds)));
+  for (size_t i = 0; i < pcm.size(); ++i) {
+    const double t = static_cast<double>(i) / kRate;
+    double v = 0;
+    for (const Partial& p : partials) v += p.gain * std::sin(2 * std::numbers::pi * p.hz * t);
+    pcm[i] = static_cast<float>(v);
+  }
+  NormalizePeak(pcm, peak);
+  return pcm;
+}
+
 void NormalizePeak(std::span<float> pcm, float peak) {
   const float current = Peak(pcm);
   if (current <= 0) return;

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <span>
+#include <vector>
 
 namespace zz::sound {
 
@@ -66,6 +67,14 @@ void AddTone(std::span<float> out, int64_t start, const Tone& tone, bool wrap = 
 void AddNoise(std::span<float> out, int64_t start, const NoiseBurst& noise, bool wrap = false);
 // Adds `sound` x gain into `out` from `start` on.
 void AddSound(std::span<float> out, int64_t start, std::span<const float> sound, float gain, bool wrap = false);
+
+// A steady chord of sine partials, `seconds` long and scaled to `peak`. It loops without a click
+// when every partial makes whole cycles in `seconds`.
+struct Partial {
+  double hz;
+  float gain;
+};
+std::vector<float> SteadyChord(std::span<const Partial> partials, double seconds, float peak);
 
 float Peak(std::span<const float> pcm);
 // Scales so the largest magnitude is `peak` (silence stays silence).

@@ -64,7 +64,8 @@ TEST(AutoplayE2eTest, Tutorial_TheBuiltInPlayerPlaysALevelInTheWindowAndTheProgr
 
   // The scene cover shows before the first frame of the level and after its end, never in
   // between. While a tutorial hint waits for its tap the picture is darkened and almost still
-  // (time runs at a fiftieth); those shots are left out of the judging.
+  // (time runs at a fiftieth), and a win starts with a white flash over everything; those shots
+  // are left out of the judging.
   size_t first = 0, last = shots.size();
   while (first < shots.size() && shots[first].look.cover) ++first;
   while (last > first && shots[last - 1].look.cover) --last;
@@ -73,7 +74,7 @@ TEST(AutoplayE2eTest, Tutorial_TheBuiltInPlayerPlaysALevelInTheWindowAndTheProgr
   std::vector<const Shot*> play;
   for (size_t i = first; i < last; ++i) {
     EXPECT_FALSE(shots[i].look.cover) << "a blank picture in the middle of the level\n" << looks;
-    if (!shots[i].look.cover && !shots[i].look.dimmed) play.push_back(&shots[i]);
+    if (!shots[i].look.cover && !shots[i].look.dimmed && !shots[i].look.flash) play.push_back(&shots[i]);
   }
   ASSERT_GE(play.size(), 8u) << "too few shots of the game in play with its HUD\n" << looks;
 

@@ -44,8 +44,11 @@ GameLook ReadGameLook(const ScreenImage& s) {
   GameLook look;
   look.lumaSpread = s.LumaSpread(s.whole());
   look.colours = s.DistinctColours(s.whole());
-  look.cover = look.lumaSpread < 2.0 || look.colours <= 2;
-  if (look.cover) return look;
+  if (look.lumaSpread < 2.0 || look.colours <= 2) {
+    // The cover takes the theme's dark background colour; the HUD's flash is white.
+    (s.MedianLuma(s.whole()) > 200 ? look.flash : look.cover) = true;
+    return look;
+  }
 
   // The coin icon fills about a tenth of the top-right corner.
   look.hud = s.Share(Part(s, 0.80, 0.0, 1.0, 0.075), IsCoinGold) > 0.03;
@@ -68,9 +71,9 @@ GameLook ReadGameLook(const ScreenImage& s) {
 std::string Describe(const GameLook& l) {
   char buf[256];
   std::snprintf(buf, sizeof buf,
-                "cover=%d hud=%d ball=%d column=%d dimmed=%d (spread %.1f, %d colours, trail %.4f, ball px %d, "
+                "cover=%d flash=%d hud=%d ball=%d column=%d dimmed=%d (spread %.1f, %d colours, trail %.4f, ball px %d, "
                 "walls %.3f/%.3f)",
-                l.cover, l.hud, l.ball, l.column, l.dimmed, l.lumaSpread, l.colours, l.trailShare, l.ballPixels,
+                l.cover, l.flash, l.hud, l.ball, l.column, l.dimmed, l.lumaSpread, l.colours, l.trailShare, l.ballPixels,
                 l.wallShareLeft, l.wallShareRight);
   return buf;
 }

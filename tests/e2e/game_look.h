@@ -18,7 +18,8 @@
 namespace zz::testing {
 
 struct GameLook {
-  bool cover = false;   // (nearly) one flat colour: the scene cover, or nothing drawn
+  bool cover = false;   // (nearly) one flat dark colour: the scene cover, or nothing drawn
+  bool flash = false;   // (nearly) one flat light colour: the white flash of a win or a revive
   bool hud = false;     // the coin counter's icon at the top right
   bool ball = false;    // the ball with its trail
   bool column = false;  // walls down both sides, lighter than the background

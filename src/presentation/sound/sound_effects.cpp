@@ -240,9 +240,11 @@ std::vector<float> Crack() {
   return Finish(std::move(pcm), 0.6f);
 }
 
-std::vector<float> PowerRise() {
+namespace {
+// A buzzing saw sweep with a sine an octave below it, from `fromHz` to `toHz`.
+std::vector<float> PowerSweep(double fromHz, double toHz) {
   auto pcm = Silence(0.5);
-  Tone t = Glide(Wave::SoftSaw, 220, 880, 0.4, 0.5, 0.5f);
+  Tone t = Glide(Wave::SoftSaw, fromHz, toHz, 0.4, 0.5, 0.5f);
   t.attack = 0.01;
   t.release = 0.1;
   t.vibratoHz = 12;
@@ -256,23 +258,11 @@ std::vector<float> PowerRise() {
   AddTone(pcm, 0, under);
   return Finish(std::move(pcm), 0.55f);
 }
+}  // namespace
 
-std::vector<float> PowerFall() {
-  auto pcm = Silence(0.5);
-  Tone t = Glide(Wave::SoftSaw, 880, 220, 0.4, 0.5, 0.5f);
-  t.attack = 0.01;
-  t.release = 0.1;
-  t.vibratoHz = 12;
-  t.vibratoDepth = 0.03;
-  AddTone(pcm, 0, t);
-  Tone under = t;
-  under.wave = Wave::Sine;
-  under.hz /= 2;
-  under.endHz /= 2;
-  under.gain = 0.4f;
-  AddTone(pcm, 0, under);
-  return Finish(std::move(pcm), 0.55f);
-}
+std::vector<float> PowerRise() { return PowerSweep(220, 880); }
+
+std::vector<float> PowerFall() { return PowerSweep(880, 220); }
 
 std::vector<float> Tick() {
   auto pcm = Silence(0.06);

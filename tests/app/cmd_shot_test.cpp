@@ -1,4 +1,5 @@
 // `zigzag shot`: a frame of a scene drawn without a display into a PNG, as a player would see it.
+#include "app/png_picture.h"
 #include "app/run_binary.h"
 
 #include <SDL.h>
@@ -13,50 +14,6 @@
 namespace zz::testing {
 namespace {
 
-struct Picture {
-  int width = 0, height = 0;
-  std::vector<uint8_t> rgba;
-  // The share of pixels whose channels differ from `o`'s by more than `tolerance`.
-  double DifferingShare(const Picture& o, int tolerance) const {
-    if (o.width != width || o.height != height) return 1;
-    size_t n = 0;
-    for (size_t i = 0; i < rgba.size(); i += 4)
-      for (int k = 0; k < 3; ++k)
-        if (std::abs(rgba[i + k] - o.rgba[i + k]) > tolerance) {
-          ++n;
-          break;
-        }
-    return static_cast<double>(n) / (static_cast<double>(width) * height);
-  }
-  double LumaSpread() const {
-    double sum = 0, sq = 0;
-    const double n = static_cast<double>(width) * height;
-    for (size_t i = 0; i < rgba.size(); i += 4) {
-      const double l = 0.3 * rgba[i] + 0.59 * rgba[i + 1] + 0.11 * rgba[i + 2];
-      sum += l;
-      sq += l * l;
-    }
-    return std::sqrt(std::max(0.0, sq / n - (sum / n) * (sum / n)));
-  }
-};
-
-std::optional<Picture> Load(const std::string& path) {
-  SDL_Surface* loaded = IMG_Load(path.c_str());
-  if (!loaded) return std::nullopt;
-  SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(loaded);
-  if (!s) return std::nullopt;
-  Picture p;
-  p.width = s->w;
-  p.height = s->h;
-  for (int y = 0; y < s->h; ++y) {
-    const auto* row = static_cast<const uint8_t*>(s->pixels) + y * s->pitch;
-    p.rgba.insert(p.rgba.end(), row, row + s->w * 4);
-  }
-  SDL_FreeSurface(s);
-  return p;
-}
-
 class ShotCliTest : public ::testing::Test {
  protected:
   std::string Out(const char* name) const { return dir.path() + "/" + name; }
@@ -67,8 +24,8 @@ TEST_F(ShotCliTest, TutorialTheTestPatternShotIsTheGoldenImage) {
   const RunResult r = RunZigzag({"shot", "--scene", "test-pattern", "--out", Out("tp.png"), "--frames", "30"});
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_NE(r.out.find("wrote"), std::string::npos);
-  const auto shot = Load(Out("tp.png"));
-  const auto golden = Load(std::string(ZIGZAG_SOURCE_DIR) + "/tests/golden/test_pattern.png");
+  const auto shot = LoadPng(Out("tp.png"));
+  const auto golden = LoadPng(std::string(ZIGZAG_SOURCE_DIR) + "/tests/golden/test_pattern.png");
   ASSERT_TRUE(shot && golden);
   EXPECT_EQ(shot->width, 540);
   EXPECT_EQ(shot->height, 960);
@@ -82,13 +39,13 @@ TEST_F(ShotCliTest, AGameShotShowsTheLevelAndTapsPlayIt) {
   const RunResult played = RunZigzag(
       {"shot", "--scene", "game", "--level", "2", "--out", Out("played.png"), "--frames", "100", "--taps", Out("taps.txt")});
   ASSERT_EQ(played.exitCode, 0) << played.err;
-  const auto a = Load(Out("still.png")), b = Load(Out("played.png"));
+  const auto a = LoadPng(Out("still.png")), b = LoadPng(Out("played.png"));
   ASSERT_TRUE(a && b);
   EXPECT_GT(a->LumaSpread(), 5);  // a drawn scene, not a blank
   EXPECT_GT(a->DifferingShare(*b, 24), 0.02);
   const RunResult tall = RunZigzag({"shot", "--scene", "Game", "--tall", "--out", Out("tall.png")});
   ASSERT_EQ(tall.exitCode, 0) << tall.err;
-  const auto t = Load(Out("tall.png"));
+  const auto t = LoadPng(Out("tall.png"));
   ASSERT_TRUE(t);
   EXPECT_EQ(t->height, 1170);
 }

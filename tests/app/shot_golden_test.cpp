@@ -5,6 +5,7 @@
 // deliberate change of the look, regenerate every golden image with
 //   ZIGZAG_UPDATE_GOLDEN=1 ctest --test-dir build -R RendererGolden
 // and look at the new pictures before committing them.
+#include "app/png_picture.h"
 #include "app/run_binary.h"
 
 #include <SDL.h>
@@ -32,28 +33,6 @@ constexpr double kDifferingShare = 0.002;
 bool UpdateRequested() {
   const char* v = std::getenv("ZIGZAG_UPDATE_GOLDEN");
   return v && *v && std::string(v) != "0";
-}
-
-struct Picture {
-  int width = 0, height = 0;
-  std::vector<uint8_t> rgba;
-};
-
-std::optional<Picture> Load(const std::string& path) {
-  SDL_Surface* loaded = IMG_Load(path.c_str());
-  if (!loaded) return std::nullopt;
-  SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(loaded);
-  if (!s) return std::nullopt;
-  Picture p;
-  p.width = s->w;
-  p.height = s->h;
-  for (int y = 0; y < s->h; ++y) {
-    const auto* row = static_cast<const uint8_t*>(s->pixels) + y * s->pitch;
-    p.rgba.insert(p.rgba.end(), row, row + s->w * 4);
-  }
-  SDL_FreeSurface(s);
-  return p;
 }
 
 struct Difference {
@@ -120,8 +99,8 @@ TEST(RendererGoldenGameSceneTutorial, TutorialTheFirstLevelWaitingForItsTap) {
   const std::string out = dir.path() + "/level1.png";
   const RunResult r = RunZigzag({"shot", "--scene", "game", "--level", "1", "--frames", "30", "--out", out});
   ASSERT_EQ(r.exitCode, 0) << r.err;
-  const auto shot = Load(out);
-  const auto golden = Load(kGoldenDir + "game_level1_tap_to_play.png");
+  const auto shot = LoadPng(out);
+  const auto golden = LoadPng(kGoldenDir + "game_level1_tap_to_play.png");
   ASSERT_TRUE(shot) << out;
   ASSERT_TRUE(golden) << "make the golden images with ZIGZAG_UPDATE_GOLDEN=1";
   EXPECT_LT(Compare(*shot, *golden).differingShare, kDifferingShare);
@@ -136,11 +115,11 @@ TEST_P(RendererGoldenGameScene, MatchesItsGoldenImage) {
     std::filesystem::copy_file(out, golden, std::filesystem::copy_options::overwrite_existing);
     GTEST_SKIP() << "wrote " << golden;
   }
-  const auto shot = Load(out);
+  const auto shot = LoadPng(out);
   ASSERT_TRUE(shot) << out;
   EXPECT_EQ(shot->width, 540);
   EXPECT_EQ(shot->height, s.tall ? 1170 : 960);
-  const auto reference = Load(golden);
+  const auto reference = LoadPng(golden);
   ASSERT_TRUE(reference) << "cannot read " << golden << "; make it with ZIGZAG_UPDATE_GOLDEN=1";
   const Difference d = Compare(*shot, *reference);
   if (d.differingShare > kDifferingShare) {
@@ -154,7 +133,7 @@ TEST_P(RendererGoldenGameScene, MatchesItsGoldenImage) {
 TEST_P(RendererGoldenGameScene, IsTheSameFrameOnEveryRun) {
   // The climb depends on nothing but the level and the taps: a second run draws the very pixels.
   const GoldenShot& s = GetParam();
-  const auto a = Load(Shoot(s, "a.png")), b = Load(Shoot(s, "b.png"));
+  const auto a = LoadPng(Shoot(s, "a.png")), b = LoadPng(Shoot(s, "b.png"));
   ASSERT_TRUE(a && b);
   EXPECT_TRUE(a->rgba == b->rgba) << s.golden << ": " << Compare(*a, *b).differingShare * 100 << " % differ";
 }

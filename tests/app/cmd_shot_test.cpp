@@ -3,7 +3,6 @@
 #include "app/run_binary.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <cmath>

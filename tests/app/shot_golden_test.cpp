@@ -9,7 +9,6 @@
 #include "app/run_binary.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -5,6 +5,7 @@
 #include "presentation/art/ball_art.h"
 #include "presentation/art/hud_art.h"
 #include "presentation/art/level_art.h"
+#include "presentation/art/reward_art.h"
 
 #include <algorithm>
 #include <atomic>
@@ -25,6 +26,7 @@ std::vector<ArtJob> GameArtJobs(const std::vector<BallTableRow>& balls, float sc
   AppendLevelArtJobs(jobs, scale);
   AppendBackgroundJobs(jobs, scale);
   AppendHudJobs(jobs, scale);
+  AppendRewardJobs(jobs, scale);
   return jobs;
 }
 

@@ -106,3 +106,10 @@ endif()
 
 configure_file(${CMAKE_SOURCE_DIR}/cmake/build_settings.h.in
                ${CMAKE_BINARY_DIR}/generated/build_settings.h @ONLY)
+
+# The day of the build (UTC midnight, seconds since 1970; SOURCE_DATE_EPOCH when set): a trusted
+# clock never reads earlier than the build it runs in.
+string(TIMESTAMP zz_build_seconds "%s" UTC)
+math(EXPR ZIGZAG_BUILD_DAY_UNIX "${zz_build_seconds} / 86400 * 86400")
+configure_file(${CMAKE_SOURCE_DIR}/cmake/build_date.h.in
+               ${CMAKE_BINARY_DIR}/generated/build_date.h @ONLY)

@@ -184,7 +184,7 @@ void GameController::PlayerWin() {
   if (dm) {
     dm->afterGame = true;
     dm->gameWin = true;
-    dm->curLevel = dm->curLevel + 1;
+    dm->curLevel += 1;  // stops at the largest level an int holds
     dm->levelCoins = levelCoins;
   }
   StartRoutine(ToStartRoutine(1));

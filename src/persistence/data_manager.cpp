@@ -172,7 +172,7 @@ void DataManager::SetBallState(int index, std::int32_t value) { SPrefs::SetInt(B
 
 int DataManager::BallVideosWatched(int index) const {
   const std::int32_t state = GetBallState(index);
-  return state < 0 ? -state : 0;
+  return state < 0 ? SaturatingNegate(state) : 0;
 }
 
 bool DataManager::DMHasKey(std::string_view key) const { return SPrefs::HasKey(key); }

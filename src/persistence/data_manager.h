@@ -22,6 +22,7 @@
 #include "engine/core/component.h"
 #include "engine/core/event.h"
 #include "engine/core/object.h"
+#include "engine/core/saturating.h"
 
 #include <cstdint>
 #include <mutex>
@@ -86,15 +87,16 @@ class StoredValue {
   }
   // Another property's value, not the property itself.
   T operator=(const StoredValue& other) { return *this = other.get(); }
+  // Stop at the int's limits: a stored value edited to an end never overflows.
   T operator+=(T delta)
     requires std::is_same_v<T, std::int32_t>
   {
-    return *this = get() + delta;
+    return *this = SaturatingAdd(get(), delta);
   }
   T operator-=(T delta)
     requires std::is_same_v<T, std::int32_t>
   {
-    return *this = get() - delta;
+    return *this = SaturatingSub(get(), delta);
   }
 
   std::string_view key() const { return key_; }

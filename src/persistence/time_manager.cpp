@@ -1,5 +1,6 @@
 #include "persistence/time_manager.h"
 
+#include "engine/core/saturating.h"
 #include "engine/net/main_thread_queue.h"
 #include "persistence/my_debug.h"
 #include "persistence/remote_config.h"
@@ -81,13 +82,13 @@ void TimeManager::FinishInitialization(std::optional<int64_t> serverTime, std::o
     WriteStored(kDeviceTime, d);
   else
     d = stored;
-  _serverTimeDelta = serverTime ? *serverTime - d : 0;
+  _serverTimeDelta = serverTime ? SaturatingSub(*serverTime, d) : 0;
   serverTimestamp_ = serverTime;
   deviceTimestamp_ = d;
   DebugLog("TM: InitTimeManager serverTimestamp: " + std::to_string(serverTime.value_or(-1)) +
            ", deviceTimestamp: " + std::to_string(d));
 
-  const int64_t now = TimeIntervalSince1970() + _serverTimeDelta;
+  const int64_t now = CurrentTime();
   for (const std::string& key : _delayedResetKeys) WriteStored(StoreKey(key), now);
   _delayedResetKeys.clear();
   SecurePrefs::Save();
@@ -99,13 +100,17 @@ void TimeManager::FinishInitialization(std::optional<int64_t> serverTime, std::o
 
 int64_t TimeManager::ReadClock(const Clock& clock) {
   if (clock) return clock();
-  using namespace std::chrono;
-  return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
+  return SecondsOfDeviceClock(std::chrono::system_clock::now());
+}
+
+// Rounded as a server's time is, so a clock in step with its server reads a delta of 0.
+int64_t TimeManager::SecondsOfDeviceClock(std::chrono::system_clock::time_point now) {
+  return UnixTimeStamp(std::chrono::floor<std::chrono::milliseconds>(now));
 }
 
 int64_t TimeManager::TimeIntervalSince1970() const { return ReadClock(deviceClock_); }
 
-int64_t TimeManager::CurrentTime() const { return TimeIntervalSince1970() + _serverTimeDelta; }
+int64_t TimeManager::CurrentTime() const { return SaturatingAdd(TimeIntervalSince1970(), _serverTimeDelta); }
 
 int64_t TimeManager::CurrentDay() const { return CurrentTime() / 86400; }
 
@@ -122,7 +127,7 @@ int64_t TimeManager::ElapsedTimeForKey(std::string_view key) const {
   if (!_timeManagerUpdated) return -1;
   const std::string storeKey = StoreKey(key);
   if (!SecurePrefs::HasKey(storeKey)) return TimeIntervalSince1970();
-  return CurrentTime() - ReadStored(storeKey);
+  return SaturatingSub(CurrentTime(), ReadStored(storeKey));
 }
 
 int64_t TimeManager::FireTimeWithTimeInterval(int64_t timeInterval, std::string_view key) const {
@@ -134,7 +139,7 @@ int64_t TimeManager::FireTimeWithTimeInterval(int64_t timeInterval, std::string_
 
 void TimeManager::ShiftTimestampForKey(int64_t timeInterval, std::string_view key) {
   const std::string storeKey = StoreKey(key);
-  if (SecurePrefs::HasKey(storeKey)) WriteStored(storeKey, ReadStored(storeKey) + timeInterval);
+  if (SecurePrefs::HasKey(storeKey)) WriteStored(storeKey, SaturatingAdd(ReadStored(storeKey), timeInterval));
 }
 
 bool TimeManager::HasKey(std::string_view key) const { return SecurePrefs::HasKey(StoreKey(key)); }

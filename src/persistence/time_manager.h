@@ -70,7 +70,8 @@ class TimeManager : public QKSingleton<TimeManager> {
   // and written, with the trusted time, when the service becomes ready.
   void ResetTimeStampForKey(std::string_view key);
   // Seconds since the stamp; -1 before readiness; the device clock (a very long time) when
-  // there is no stamp.
+  // there is no stamp. Time arithmetic stops at the 64-bit limits, so a stamp edited to an
+  // end of the range reads as far in the past or the future, never as an overflow.
   int64_t ElapsedTimeForKey(std::string_view key) const;
   // Seconds left until `timeInterval` seconds after the stamp: the whole interval before
   // readiness or for a stamp in the future, 0 once due.
@@ -83,6 +84,8 @@ class TimeManager : public QKSingleton<TimeManager> {
 
   // Seconds from 1970-01-01 00:00 UTC to `timeToConvert`, to the nearest second (halves to even).
   static int64_t UnixTimeStamp(std::chrono::sys_time<std::chrono::milliseconds> timeToConvert);
+  // The device clock at `now` in whole seconds, rounded as UnixTimeStamp rounds a server's time.
+  static int64_t SecondsOfDeviceClock(std::chrono::system_clock::time_point now);
   static uint32_t SwapEndianness(uint32_t x);
   // The service's diagnostics; a development build sees them through MyDebug.
   static void DebugLog(std::string_view text);

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace zz::testing {
 namespace {
 
@@ -173,6 +175,18 @@ TEST_F(PlayOutcomeTest, TheWinAdvancesTheLevelBeforeTheWayBack) {
   rig.Run(0.55f);
   EXPECT_TRUE(rig.gc->leftToStart());
   EXPECT_EQ(rig.dm->bestScore, 7);
+}
+
+TEST_F(PlayOutcomeTest, AWinAtTheLargestLevelStaysThere) {
+  // A stored level edited to the largest int: the win neither overflows nor goes back to 0.
+  constexpr int kLargest = std::numeric_limits<int>::max();
+  PlayRig rig({TestRow{}}, kLargest);
+  rig.Begin();
+  rig.gc->PlayerWin();
+  EXPECT_EQ(rig.dm->curLevel, kLargest);
+  rig.Run(1.6f);
+  EXPECT_TRUE(rig.gc->leftToStart());
+  EXPECT_EQ(rig.dm->bestScore, kLargest);
 }
 
 TEST_F(PlayOutcomeTest, DecliningTheOfferGoesBackAtOnce) {

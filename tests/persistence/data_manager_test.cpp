@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <set>
 #include <string>
 #include <vector>
@@ -276,6 +277,44 @@ TEST_F(DataManagerTest, EveryIntPropertyHasItsKeyAndDefaultAndSurvivesARestart) 
   }
   dm = Restart();
   for (const IntProperty& p : kIntProperties) EXPECT_EQ(dm->*p.member, p.written) << p.key;
+}
+
+TEST_F(DataManagerTest, StoredNumbersAtTheEndsOfTheIntStopThere) {
+  // Progress edited to the edges: the arithmetic stops at the limits, never wraps.
+  constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+  constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+  struct Case {
+    const char* name;
+    std::int32_t stored;
+    std::int32_t delta;  // added when positive, taken away when negative
+    std::int32_t expected;
+  };
+  const Case cases[] = {
+      {"coins at the largest, a level's coins credited", kMax, 37, kMax},
+      {"coins one below the largest", kMax - 1, 5, kMax},
+      {"coins at the smallest, a price paid", kMin, -200, kMin},
+      {"coins near the smallest", kMin + 3, -5, kMin},
+      {"an ordinary credit", 100, 37, 137},
+      {"an ordinary payment", 500, -200, 300},
+      {"the largest credit on nothing", 0, kMax, kMax},
+  };
+  DataManager* dm = DataManager::Init();
+  for (const Case& c : cases) {
+    dm->curCoins = c.stored;
+    if (c.delta >= 0)
+      dm->curCoins += c.delta;
+    else
+      dm->curCoins -= -c.delta;
+    EXPECT_EQ(dm->curCoins, c.expected) << c.name;
+    EXPECT_EQ(Restart()->curCoins, c.expected) << c.name << ", read back";
+    dm = DataManager::instance();
+  }
+  // Ball states: a video ball counts watched videos as negative numbers.
+  const std::pair<std::int32_t, int> balls[] = {{kMin, kMax}, {kMin + 1, kMax}, {-3, 3}, {0, 0}, {kMax, 0}};
+  for (auto [state, watched] : balls) {
+    dm->SetBallState(4, state);
+    EXPECT_EQ(dm->BallVideosWatched(4), watched) << state;
+  }
 }
 
 TEST_F(DataManagerTest, EveryBoolPropertyHasItsKeyAndDefaultAndSurvivesARestart) {

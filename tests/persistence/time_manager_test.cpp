@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <limits>
 #include <chrono>
 #include <memory>
 #include <thread>
@@ -23,7 +24,7 @@ using testing::FakeNtpServer;
 using testing::NtpBehaviour;
 using namespace std::chrono;
 
-constexpr int64_t kNtpNow = 1'700'000'000;  // what the fake servers say
+constexpr int64_t kNtpNow = testing::kFakeNtpNow;  // what the fake servers say
 
 std::atomic<int64_t> g_device{kNtpNow};
 
@@ -347,6 +348,61 @@ TEST(TimeConversionTest, ServerTimeOfTheTransmitTimestamp) {
     net::NtpPacket reply{};
     FakeNtpServer::PutTransmit(reply.data(), c.unixSeconds, c.fraction);
     EXPECT_EQ(TimeManager::ServerTimeOfReply(reply), c.expected) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace zz
+
+namespace zz {
+namespace {
+
+TEST(TimeConversionTest, DeviceAndServerSecondsRoundAlike) {
+  // One instant read from both clocks gives the same second, so a device in step reads delta 0.
+  const int64_t evenSecond = kNtpNow - kNtpNow % 2;
+  for (int64_t second : {evenSecond, evenSecond + 1}) {
+    for (int ms : {0, 1, 499, 500, 501, 999}) {
+      const sys_time<milliseconds> instant{seconds(second) + milliseconds(ms)};
+      net::NtpPacket reply{};
+      // The NTP fraction of a whole number of milliseconds, rounded up so it reads back exactly.
+      const uint32_t fraction = static_cast<uint32_t>(((uint64_t{static_cast<uint64_t>(ms)} << 32) + 999) / 1000);
+      FakeNtpServer::PutTransmit(reply.data(), second, fraction);
+      EXPECT_EQ(TimeManager::SecondsOfDeviceClock(instant), TimeManager::ServerTimeOfReply(reply))
+          << second << " s + " << ms << " ms";
+    }
+  }
+}
+
+TEST_F(TimeManagerTest, StoredTimesAtTheEndsOfTheRangeStayInRange) {
+  // Edited stores: the largest device time and a stamp at either 64-bit limit.
+  constexpr int64_t kMin = std::numeric_limits<int64_t>::min();
+  constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
+  struct Case {
+    const char* name;
+    int64_t deviceFloor;  // "qk.tm.kdt"
+    int64_t stamp;
+    int64_t elapsed;
+    int64_t fireTime;  // of a 14400 s interval
+  };
+  const Case cases[] = {
+      {"stamp at the smallest", 0, kMin, kMax, 0},
+      {"stamp at the largest", 0, kMax, kNtpNow - kMax, 14400},
+      {"device floor at the largest, stamp now", kMax, kNtpNow, kNtpNow - kMax, 14400},
+      {"device floor at the largest, stamp at the smallest", kMax, kMin, 2 * kNtpNow + 1, 0},
+      {"device floor at the smallest is replaced", kMin, kNtpNow - 1000, 1000, 13400},
+  };
+  FakeNtpServer server(NtpBehaviour::Good, kNtpNow);
+  for (const Case& c : cases) {
+    Engine::Get().Reset();
+    SecurePrefs::DeleteAll();
+    SecurePrefs::SetString(TimeManager::kDeviceTime, std::to_string(c.deviceFloor));
+    SecurePrefs::SetString(std::string(TimeManager::kDeviceTimestamp) + "gift", std::to_string(c.stamp));
+    UseHosts(server.entry());
+    TimeManager* tm = InitializeAndWait();
+    EXPECT_EQ(tm->ElapsedTimeForKey("gift"), c.elapsed) << c.name;
+    EXPECT_EQ(tm->FireTimeWithTimeInterval(14400, "gift"), c.fireTime) << c.name;
+    tm->ShiftTimestampForKey(c.stamp < 0 ? kMin : kMax, "gift");
+    EXPECT_EQ(Stored(std::string(TimeManager::kDeviceTimestamp) + "gift"), c.stamp < 0 ? kMin : kMax) << c.name;
   }
 }
 

@@ -7,9 +7,14 @@ namespace {
 
 bool IsSkipped(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
-bool IsAlphabet(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' ||
-         c == '/';
+// The 6-bit value of an alphabet character, -1 for any other.
+int SextetOf(char c) {
+  if (c >= 'A' && c <= 'Z') return c - 'A';
+  if (c >= 'a' && c <= 'z') return c - 'a' + 26;
+  if (c >= '0' && c <= '9') return c - '0' + 52;
+  if (c == '+') return 62;
+  if (c == '/') return 63;
+  return -1;
 }
 
 }  // namespace
@@ -21,7 +26,6 @@ std::string Base64Encode(ByteView bytes) {
 }
 
 std::optional<Bytes> Base64Decode(std::string_view text) {
-  // Nettle is lenient about missing padding and stray "=", so the shape is checked here first.
   std::string compact;
   compact.reserve(text.size());
   for (char c : text) {
@@ -32,19 +36,24 @@ std::optional<Bytes> Base64Decode(std::string_view text) {
   while (padding < 2 && padding < compact.size() && compact[compact.size() - 1 - padding] == '=') {
     ++padding;
   }
-  for (std::size_t i = 0; i + padding < compact.size(); ++i) {
-    if (!IsAlphabet(compact[i])) return std::nullopt;
+  const std::size_t sextets = compact.size() - padding;
+  Bytes bytes;
+  bytes.reserve(sextets * 6 / 8);
+  std::uint32_t bits = 0;
+  int bitCount = 0;
+  for (std::size_t i = 0; i < sextets; ++i) {
+    const int value = SextetOf(compact[i]);
+    if (value < 0) return std::nullopt;
+    bits = (bits << 6) | static_cast<std::uint32_t>(value);
+    bitCount += 6;
+    if (bitCount >= 8) {
+      bitCount -= 8;
+      bytes.push_back(static_cast<std::uint8_t>(bits >> bitCount));
+      bits &= (1u << bitCount) - 1;
+    }
   }
-
-  Bytes bytes(BASE64_DECODE_LENGTH(compact.size()));
-  base64_decode_ctx ctx;
-  base64_decode_init(&ctx);
-  std::size_t length = bytes.size();
-  if (!base64_decode_update(&ctx, &length, bytes.data(), compact.size(), compact.data()) ||
-      !base64_decode_final(&ctx)) {
-    return std::nullopt;
-  }
-  bytes.resize(length);
+  // The bits left over in front of the padding are dropped whatever they are ("Zh==" reads as
+  // "Zg=="), as the shape rule above is the whole contract.
   return bytes;
 }
 

@@ -80,6 +80,15 @@ UdpReceive UdpSocket::Receive(void* buffer, size_t capacity) {
   }
 }
 
+bool UdpSocket::HasPendingDatagram() {
+  uint8_t byte = 0;
+  for (;;) {
+    const ssize_t got = recv(fd_, &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+    if (got >= 0) return true;
+    if (errno != EINTR) return false;
+  }
+}
+
 void UdpSocket::Close() {
   if (fd_ >= 0) {
     ::close(fd_);

@@ -44,6 +44,8 @@ class UdpSocket {
   bool SetReceiveTimeout(int milliseconds, std::string& error);
   bool Send(const void* data, size_t size, std::string& error);
   UdpReceive Receive(void* buffer, size_t capacity);
+  // Whether another datagram is already waiting (does not wait, reads nothing).
+  bool HasPendingDatagram();
   void Close();
   bool isOpen() const { return fd_ >= 0; }
   // The errno of the last call that failed.

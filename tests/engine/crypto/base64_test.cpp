@@ -40,6 +40,20 @@ TEST(Base64Test, SkipsWhiteSpaceOnly) {
   EXPECT_EQ(Base64Decode("Zm9v YmE="), B("fooba"));
 }
 
+TEST(Base64Test, ThePadBitsOfTheLastGroupMayBeAnything) {
+  // Other encoders leave the unused low bits of a padded group set; the bytes are the same.
+  const std::pair<const char*, const char*> cases[] = {
+      {"EED=", "EEA="}, {"EEB=", "EEA="}, {"Zh==", "Zg=="}, {"Zv==", "Zg=="}, {"Zm9=", "Zm8="},
+      {"Zm9vYh==", "Zm9vYg=="}, {"Zm9vYmH=", "Zm9vYmE="},
+  };
+  for (auto [loose, strict] : cases) {
+    const std::optional<Bytes> a = Base64Decode(loose);
+    ASSERT_TRUE(a) << loose;
+    EXPECT_EQ(a, Base64Decode(strict)) << loose;
+  }
+  EXPECT_EQ(Base64Decode("EED="), (Bytes{0x10, 0x40}));
+}
+
 TEST(Base64Test, RefusesMalformedText) {
   const char* malformed[] = {
       "Zm9vYg",     // padding missing
@@ -52,6 +66,7 @@ TEST(Base64Test, RefusesMalformedText) {
       "Zm9",        // not a whole group
       "=",
       "Zürich==",   // not ASCII
+      "====",       // padding only
   };
   for (const char* text : malformed) EXPECT_FALSE(Base64Decode(text)) << text;
 }

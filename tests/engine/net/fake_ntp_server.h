@@ -3,6 +3,8 @@
 // command-line tests share it. It stops and closes when the object goes.
 #pragma once
 
+#include "build_date.h"
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -12,17 +14,32 @@
 #include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <random>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace zz::testing {
 
+// A day after the build: a time every sound reply may carry.
+inline constexpr int64_t kFakeNtpNow = build::kBuildDayUnix + 86'400;
+
 enum class NtpBehaviour {
-  Good,            // mode 4, stratum 2, the chosen transmit time
+  Good,            // mode 4, stratum 2, the request's nonce echoed, the chosen transmit time
+  WithExtension,   // a sound reply followed by 20 bytes of key and digest (68 bytes)
   Garbage,         // 48 bytes of nonsense (mode 7)
+  RandomBytes,     // 48 bytes from a generator seeded with the request count
   Short,           // 20 bytes
+  Oversized,       // a sound reply padded to 65,000 bytes
   KissOfDeath,     // stratum 0, code "RATE"
+  Stratum16,       // stratum 16 (unsynchronised server)
+  Version0,        // version 0
+  Version5,        // version 5
   ZeroTimestamp,   // a sound header with a zero transmit timestamp
+  ZeroReceive,     // a zero receive timestamp
+  WrongOriginate,  // an originate timestamp that is not the request's nonce
+  BlindReply,      // a zero originate, as a reply made without seeing the request
+  BeforeBuild,     // a transmit time a day before the build
   Unsynchronised,  // leap indicator 3
   ClientMode,      // echoes a client-mode packet
   Silent,          // never answers
@@ -32,7 +49,7 @@ enum class NtpBehaviour {
 class FakeNtpServer {
  public:
   // Seconds since 1970 of a Good reply's transmit timestamp, and its fraction of a second.
-  explicit FakeNtpServer(NtpBehaviour behaviour, int64_t unixSeconds = 1'700'000'000, uint32_t fraction = 0)
+  explicit FakeNtpServer(NtpBehaviour behaviour, int64_t unixSeconds = kFakeNtpNow, uint32_t fraction = 0)
       : behaviour_(behaviour), unixSeconds_(unixSeconds), fraction_(fraction) {
     fd_ = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
     sockaddr_in addr{};
@@ -55,8 +72,11 @@ class FakeNtpServer {
   uint16_t port() const { return port_; }
   std::string entry() const { return "127.0.0.1:" + std::to_string(port_); }
   int requests() const { return requests_.load(); }
-  // Whether the last request was a 48-byte client request with byte 0 = 0x1B and the rest 0.
+  // Whether the last request was a 48-byte client request with byte 0 = 0x1B, a non-zero
+  // transmit timestamp (the nonce) and every other byte 0.
   bool lastRequestWasWellFormed() const { return wellFormed_.load(); }
+  // The transmit timestamp of the last request (the client's nonce).
+  uint64_t lastNonce() const { return lastNonce_.load(); }
 
   // Can this machine send from 127.0.0.2? (Some sandboxes have only 127.0.0.1.)
   static bool CanUseSecondLoopbackAddress() {
@@ -88,26 +108,54 @@ class FakeNtpServer {
       socklen_t len = sizeof from;
       const ssize_t n = recvfrom(fd_, request, sizeof request, 0, reinterpret_cast<sockaddr*>(&from), &len);
       if (n < 0) continue;
-      bool ok = n == 48 && request[0] == 0x1B;
-      for (ssize_t i = 1; ok && i < n; ++i) ok = request[i] == 0;
+      uint64_t nonce = 0;
+      if (n >= 48)
+        for (int i = 40; i < 48; ++i) nonce = (nonce << 8) | request[i];
+      bool ok = n == 48 && request[0] == 0x1B && nonce != 0;
+      for (ssize_t i = 1; ok && i < 40; ++i) ok = request[i] == 0;
       wellFormed_ = ok;
+      lastNonce_ = nonce;
       ++requests_;
-      Answer(from);
+      Answer(from, nonce);
     }
   }
 
-  void Answer(const sockaddr_in& to) {
-    uint8_t reply[48] = {};
+  static void Put64(uint8_t* at, uint64_t value) {
+    for (int i = 0; i < 8; ++i) at[i] = static_cast<uint8_t>(value >> (56 - 8 * i));
+  }
+
+  void Answer(const sockaddr_in& to, uint64_t nonce) {
+    std::vector<uint8_t> buffer(48);
+    uint8_t* reply = buffer.data();
     reply[0] = 0x1C;  // leap 0, version 3, mode 4
     reply[1] = 2;
+    Put64(reply + 24, nonce);
     PutTransmit(reply, unixSeconds_, fraction_);
-    size_t size = sizeof reply;
+    std::memcpy(reply + 32, reply + 40, 8);  // received and sent in the same instant
     int from = fd_;
     int other = -1;
     switch (behaviour_) {
       case NtpBehaviour::Good: break;
-      case NtpBehaviour::Garbage: std::memset(reply, 0xA7, sizeof reply); break;
-      case NtpBehaviour::Short: size = 20; break;
+      case NtpBehaviour::WithExtension:
+        buffer.resize(68, 0x5A);
+        break;
+      case NtpBehaviour::Garbage: std::memset(reply, 0xA7, 48); break;
+      case NtpBehaviour::RandomBytes: {
+        std::mt19937 random(static_cast<uint32_t>(requests_.load()));
+        for (uint8_t& b : buffer) b = static_cast<uint8_t>(random());
+        break;
+      }
+      case NtpBehaviour::Short: buffer.resize(20); break;
+      case NtpBehaviour::Oversized:
+        buffer.resize(65'000);
+        break;
+      case NtpBehaviour::Stratum16: reply[1] = 16; break;
+      case NtpBehaviour::Version0: reply[0] = 0x04; break;
+      case NtpBehaviour::Version5: reply[0] = 0x2C; break;
+      case NtpBehaviour::ZeroReceive: std::memset(reply + 32, 0, 8); break;
+      case NtpBehaviour::WrongOriginate: Put64(reply + 24, nonce ^ 1); break;
+      case NtpBehaviour::BlindReply: std::memset(reply + 24, 0, 8); break;
+      case NtpBehaviour::BeforeBuild: PutTransmit(reply, build::kBuildDayUnix - 86'400, 0); break;
       case NtpBehaviour::KissOfDeath:
         reply[1] = 0;
         std::memcpy(reply + 12, "RATE", 4);
@@ -126,7 +174,7 @@ class FakeNtpServer {
         break;
       }
     }
-    sendto(from, reply, size, 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
+    sendto(from, buffer.data(), buffer.size(), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
     if (other >= 0) close(other);
   }
 
@@ -138,6 +186,7 @@ class FakeNtpServer {
   std::atomic<bool> stop_{false};
   std::atomic<int> requests_{0};
   std::atomic<bool> wellFormed_{false};
+  std::atomic<uint64_t> lastNonce_{0};
   std::thread thread_;
 };
 

@@ -206,6 +206,9 @@ void Startup::RegisterScenes() {
 
 void Startup::Shutdown() {
   if (window_.isOpen()) window_.SaveSettings();
+  // Quitting sends the game to the background as a phone would, so the reminders (the gift's
+  // among them) are scheduled while the services are still there.
+  Engine::Get().SetApplicationFocus(false);
   // The scenes go while everything they use is still there; the renderer before its window.
   Engine::Get().Reset();
   // Whatever the scenes left pending (their last writes as they went) is committed.

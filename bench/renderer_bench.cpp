@@ -24,6 +24,7 @@
 #include "presentation/audio/audio_manager.h"
 #include "presentation/ball_settings.h"
 #include "screens/game_scene.h"
+#include "screens/scene_flow.h"
 
 #include <optional>
 
@@ -130,13 +131,12 @@ void BM_DrawGameScene(benchmark::State& state) {
   GameSceneContent content;
   content.gameSettings = &settings;
   content.balls = &balls;
-  SetGameSceneContent(content);
 
   SoftwareRenderTarget target(kWidth, kHeight);
   {
     Renderer renderer(target.renderer(), kWidth, kHeight, false);
     renderer.SetLibrary(&library);
-    SceneManager::Register(std::string(kGameSceneName), BuildGameScene);
+    RegisterScenes(content, SceneSet::Headless);
     SceneManager::LoadScene(std::string(kGameSceneName));
     engine.RunFrames(1);
     TapInput tapper;

@@ -141,9 +141,8 @@ bool PrepareGame(const ShotOptions& o, GameWorld& world, ShotScene& scene, std::
   GameSceneContent content;
   content.gameSettings = &world.settings;
   content.balls = &world.balls;
-  SetGameSceneContent(content);
   scene.library = &library;
-  scene.builder = BuildGameScene;
+  scene.builder = [content](Scene& s) { BuildGameScene(s, content); };
   scene.tapPoint = [] { return TapInput::DefaultPoint(LastGameScene().gc); };
   return true;
 }

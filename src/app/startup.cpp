@@ -20,7 +20,7 @@
 #include "presentation/ball_settings.h"
 #include "presentation/color_manager.h"
 #include "screens/ad_video_overlay.h"
-#include "screens/game_scene.h"
+#include "screens/scene_flow.h"
 #include "screens/global_splash.h"
 #include "services/local_services.h"
 
@@ -37,23 +37,6 @@ const std::chrono::steady_clock::time_point kProcessStart = std::chrono::steady_
 
 // The game's frames per second; vsync alone may give more on fast screens.
 constexpr int kTargetFrameRate = 60;
-
-// The scene between two attempts while there are no menus: it credits a won level's coins as
-// the start screen does, and goes on to the next attempt.
-class StraightToGame : public Component {
- protected:
-  void Start() override {
-    DataManager* dm = DataManager::instance();
-    if (dm->afterGame && dm->gameWin && dm->levelCoins > 0) {
-      dm->curCoins += dm->levelCoins;
-      dm->levelCoins = 0;
-    }
-    dm->afterGame = false;
-    SceneManager::LoadScene(kGameSceneName);
-  }
-};
-
-void BuildStraightToGame(Scene&) { Node::Create("StraightToGame")->AddComponent<StraightToGame>(); }
 
 }  // namespace
 
@@ -118,7 +101,7 @@ bool Startup::Run(std::string& error) {
   timings_.Mark("progress");
 
   RegisterScenes();
-  SceneManager::LoadScene(kGameSceneName);
+  SceneManager::LoadScene(BuildIndex(SceneId::Splash));
   return true;
 }
 
@@ -195,13 +178,7 @@ void Startup::RegisterScenes() {
   GameSceneContent content;
   content.gameSettings = &gameSettings_;
   content.balls = &balls_;
-  SetGameSceneContent(content);
-  // The splash and the start scene hold their places in the build order (0 and 1, where the
-  // way back from a level looks for the start scene); until the menus exist both go straight
-  // on to the next attempt.
-  SceneManager::Register("Splash", BuildStraightToGame);
-  SceneManager::Register("Start", BuildStraightToGame);
-  SceneManager::Register(std::string(kGameSceneName), BuildGameScene);
+  zz::RegisterScenes(content, SceneSet::Window);
 }
 
 void Startup::Shutdown() {

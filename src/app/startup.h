@@ -14,9 +14,9 @@
 // broken built-in levels) stops the start-up with one message for the player; nothing stored is
 // touched by it.
 //
-// Scenes: "Splash" (0), "Start" (1) and "Game". Until the menus exist the first two are stand-ins
-// that go straight on to the next attempt, and the start-up does the splash's work itself
-// (progress, ball states); the run opens on the game scene at the stored level.
+// Scenes: registered by RegisterScenes (src/screens/scene_flow.h); the run opens on the splash.
+// Until the menus exist the splash and start scenes are stand-ins that go straight on to the
+// next attempt, and the start-up does the splash's work itself (progress, ball states).
 #pragma once
 
 #include "app/cmd_play.h"

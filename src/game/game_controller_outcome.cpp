@@ -16,6 +16,7 @@
 #include "game/obstacles/coin.h"
 #include "game/obstacles/obstacle.h"
 #include "game/player_controller.h"
+#include "game/scene_table.h"
 #include "game/tutor_controller.h"
 #include "persistence/data_manager.h"
 #include "presentation/audio/audio_manager.h"
@@ -28,9 +29,6 @@
 
 namespace zz {
 namespace {
-
-// The start scene's build index.
-constexpr int kStartScene = 1;
 
 Coin* FindCoin(const std::vector<Obstacle*>& pool, const Node* coin) {
   if (!coin) return nullptr;
@@ -239,7 +237,7 @@ Routine GameController::ToStartRoutine(float t) {
     dm->afterGame = true;
     dm->UpdateBestScore();
   }
-  SceneManager::LoadSceneAsync(kStartScene);
+  SceneManager::LoadSceneAsync(BuildIndex(SceneId::Start));
   leftToStart_ = true;
 }
 

@@ -56,15 +56,10 @@ void AdVideoOverlay::Update() {
 }
 
 Node* BuildAdVideoOverlay(LocalAdNetwork& network) {
-  Node* root = Node::Create(AdVideoOverlay::kRootName);
+  Node* root = ui::MakeCanvas(AdVideoOverlay::kRootName, AdVideoOverlay::kSortingOrder)->node();
   Node::DontDestroyOnLoad(root);
-  Canvas* canvas = root->AddComponent<Canvas>();
-  canvas->sortingOrder = AdVideoOverlay::kSortingOrder;
-
   // The game under the video takes no press.
-  Image* back = ui::MakeImage("Back", root, ui::kStretch, {}, {}, {}, kBackdrop);
-  back->raycastTarget = true;
-  back->preserveAspect = false;
+  ui::MakeBackdrop(root, kBackdrop);
 
   ui::MakeText("Title", root, ui::kTop, {0, -260}, {1000, 120}, "REWARDED VIDEO", 84);
 

@@ -13,6 +13,7 @@
 #pragma once
 
 #include "engine/core/component.h"
+#include "screens/widgets/popup_kit.h"
 
 namespace zz {
 
@@ -24,7 +25,7 @@ class UIButton;
 
 class AdVideoOverlay : public Component {
  public:
-  static constexpr int kSortingOrder = 2000;
+  static constexpr int kSortingOrder = sort_order::kVideo;
   static constexpr const char* kRootName = "(ads) RewardedVideo";
 
   // --- set by BuildAdVideoOverlay ---

@@ -10,6 +10,7 @@
 #include "screens/continue_controller.h"
 #include "services/ads_mediation_manager.h"
 #include "screens/widgets/pop_up_helper.h"
+#include "screens/widgets/popup_kit.h"
 #include "screens/widgets/ui_build.h"
 #include "screens/widgets/ui_button.h"
 #include "screens/widgets/ui_button_manager.h"
@@ -25,14 +26,13 @@ constexpr Color kCoinButton{1.0f, 0.78f, 0.22f, 1};
 constexpr Color kDark{0.10f, 0.11f, 0.20f, 1};
 constexpr Vec2 kButtonSize{640, 160};
 
-// A button whose picture and label squash together.
+// A button of the offer, labelled.
 UIButton* LabeledButton(std::string name, Node* parent, Vec2 size, std::string_view sprite, Color color,
                         std::string_view label, int fontSize, Color labelColor, Text** labelOut = nullptr) {
-  UIButton* b = ui::MakeButton(std::move(name), parent, ui::kTop, {}, size, sprite, color);
-  Text* text = ui::MakeText("Label", b->node(), ui::kStretch, {}, {}, label, fontSize, labelColor);
-  b->objectsToScale.push_back(text->node());
-  if (labelOut) *labelOut = text;
-  return b;
+  const ui::LabelledButton b =
+      ui::MakeLabelledButton(std::move(name), parent, ui::kTop, {}, size, sprite, color, label, fontSize, labelColor);
+  if (labelOut) *labelOut = b.label;
+  return b.button;
 }
 
 }  // namespace
@@ -47,9 +47,7 @@ ContinueController* BuildContinuePopup(Node* canvas) {
   // loading from the scene's start, not from the death.
   AdsMediationManager::Instance();
 
-  Image* dim = ui::MakeImage("Dim", root, ui::kStretch, {}, {}, "", kDim);
-  dim->preserveAspect = false;
-  dim->raycastTarget = true;  // the play field under the offer takes no press
+  ui::MakeBackdrop(root, kDim);  // the play field under the offer takes no press
 
   Node* panel = ui::Rect("Panel", root, ui::kCenter, {0, 60}, {900, 1150})->node();
   panel->AddComponent<PopUpHelper>()->withSound = true;

@@ -32,7 +32,6 @@
 namespace zz {
 namespace {
 
-GameSceneContent g_content;
 GameSceneParts g_last;
 
 // Camera: starts a little closer in; the first tap opens it out to the play size.
@@ -153,30 +152,26 @@ void BuildEffects(GameController* gc, Node* root) {
 
 }  // namespace
 
-void SetGameSceneContent(const GameSceneContent& content) { g_content = content; }
-
-const GameSceneContent& GameSceneContentInUse() { return g_content; }
-
 const GameSceneParts& LastGameScene() { return g_last; }
 
-void BuildGameScene(Scene& /*scene*/) {
+void BuildGameScene(Scene& /*scene*/, const GameSceneContent& content) {
   g_last = {};
   SetLayerMatrix();
   EnsureGlobalSplash();
 
   Node* root = Node::Create("Game");
-  EnsureColorManager(root, g_content.balls);
+  EnsureColorManager(root, content.balls);
 
   Camera* camera = nullptr;
   Node* rig = BuildCameraRig(root, &camera);
 
   GameController* gc = Node::Create("GameController", root)->AddComponent<GameController>();
-  gc->gameSettings = g_content.gameSettings;
-  gc->balls = g_content.balls;
-  gc->withSpikes = g_content.withSpikes;
-  gc->withObstacles = g_content.withObstacles;
-  gc->withCoins = g_content.withCoins;
-  gc->BgMatFlash = g_content.BgMatFlash;
+  gc->gameSettings = content.gameSettings;
+  gc->balls = content.balls;
+  gc->withSpikes = content.withSpikes;
+  gc->withObstacles = content.withObstacles;
+  gc->withCoins = content.withCoins;
+  gc->BgMatFlash = content.BgMatFlash;
   gc->BgMat = &ThemeMaterials::Shared().gameBGMat;
   gc->cameraTR = rig;
   gc->camera = camera;
@@ -201,7 +196,7 @@ void BuildGameScene(Scene& /*scene*/) {
     if (Button* b = target->GetComponent<Button>()) b->onClick.Add([hud] { hud->FirstTapPressed(); });
   // Later levels may start with the hint enabled (it then allows one tap); the first level's
   // set-up decides for itself.
-  tutor->SetEnabled(g_content.tutorOnLaterLevels);
+  tutor->SetEnabled(content.tutorOnLaterLevels);
   hud->tutorController = tutor;
   gc->tutorController = tutor;
   gc->firstTapGO = hud->firstTapGO;

@@ -11,13 +11,14 @@
 //   GameSceneContent content;
 //   content.gameSettings = &settings;              // the level table (required)
 //   content.balls = &skins;                         // the skin table (null: no pictures)
-//   SetGameSceneContent(content);
-//   SceneManager::Register(std::string(kGameSceneName), BuildGameScene);
+//   RegisterScenes(content, SceneSet::Headless);    // src/screens/scene_flow.h
 //   SceneManager::LoadScene(kGameSceneName);        // an attempt at DataManager's curLevel
 //
 // Pictures come from the image library by name; headless, nothing is drawn and everything plays
 // the same. The level number, skin and tutorial flag come from DataManager at the scene's set-up.
 #pragma once
+
+#include "game/scene_table.h"
 
 #include <string_view>
 
@@ -36,10 +37,10 @@ class PlayerController;
 class Scene;
 class TutorController;
 
-inline constexpr std::string_view kGameSceneName = "Game";
+inline constexpr std::string_view kGameSceneName = SceneName(SceneId::Game);
 
-// What every game scene is built with; set once at start-up (not owned; must outlive the
-// scenes built from it).
+// What the scenes are built with, captured when they are registered (not owned; must outlive
+// the scenes built from it).
 struct GameSceneContent {
   GameSettings* gameSettings = nullptr;
   BallSettings* balls = nullptr;
@@ -54,8 +55,6 @@ struct GameSceneContent {
   bool tutorOnLaterLevels = false;
 };
 
-void SetGameSceneContent(const GameSceneContent& content);
-const GameSceneContent& GameSceneContentInUse();
 
 // The parts of a built game scene, for tools and tests.
 struct GameSceneParts {
@@ -70,9 +69,9 @@ struct GameSceneParts {
   LavaScript* lava = nullptr;
 };
 
-// Builds the scene's content into `scene` (a SceneBuilder). Without a level table nothing
-// plays: the controller logs it and the scene stays empty of floors.
-void BuildGameScene(Scene& scene);
+// Builds the scene's content into `scene`. Without a level table nothing plays: the controller
+// logs it and the scene stays empty of floors.
+void BuildGameScene(Scene& scene, const GameSceneContent& content);
 // The parts of the game scene built last (empty before the first build).
 const GameSceneParts& LastGameScene();
 

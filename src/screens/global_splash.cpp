@@ -6,14 +6,9 @@
 #include "engine/render/ui/image.h"
 #include "engine/render/ui/rect_transform.h"
 #include "presentation/color_manager.h"
+#include "screens/widgets/popup_kit.h"
 
 namespace zz {
-namespace {
-
-// Above every scene's canvases, popups included.
-constexpr int kCoverSortingOrder = 1000;
-
-}  // namespace
 
 void GlobalSplash::Awake() {
   if (instance) return;
@@ -84,7 +79,7 @@ void GlobalSplash::JustOpen() {
 GlobalSplash* BuildGlobalSplash() {
   Node* root = Node::Create("GlobalSplash");
   Canvas* canvas = root->AddComponent<Canvas>();
-  canvas->sortingOrder = kCoverSortingOrder;
+  canvas->sortingOrder = sort_order::kCover;
   RectTransform* cover = RectTransform::Create("Splash", root);
   cover->SetAnchors({0, 0}, {1, 1});
   cover->SetSizeDelta({0, 0});

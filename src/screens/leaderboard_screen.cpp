@@ -122,14 +122,9 @@ LeaderboardScreen* LeaderboardScreen::Open(const LocalGameServices& services, st
 }
 
 LeaderboardScreen* BuildLeaderboardScreen() {
-  Node* root = Node::Create(LeaderboardScreen::kRootName);
-  Canvas* canvas = root->AddComponent<Canvas>();
-  canvas->sortingOrder = LeaderboardScreen::kSortingOrder;
-
+  Node* root = ui::MakeCanvas(LeaderboardScreen::kRootName, LeaderboardScreen::kSortingOrder)->node();
   // The menu under the board takes no press.
-  Image* back = ui::MakeImage("Back", root, ui::kStretch, {}, {}, {}, kBackdrop);
-  back->raycastTarget = true;
-  back->preserveAspect = false;
+  ui::MakeBackdrop(root, kBackdrop);
 
   ui::MakeText("Title", root, ui::kTop, {0, -200}, {1000, 130}, "LEADERBOARD", 96);
   ui::MakeText("Board", root, ui::kTop, {0, -310}, {1000, 70}, "HIGHEST LEVEL", 50, kDimText);

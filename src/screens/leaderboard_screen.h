@@ -15,6 +15,7 @@
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/core/event.h"
+#include "screens/widgets/popup_kit.h"
 #include "services/local_game_services.h"
 
 #include <array>
@@ -31,7 +32,7 @@ class UIButton;
 
 class LeaderboardScreen : public Component {
  public:
-  static constexpr int kSortingOrder = 1500;
+  static constexpr int kSortingOrder = sort_order::kLeaderboard;
   static constexpr int kMaxRows = 10;
   static constexpr int kMaxNameLength = 20;  // characters
   static constexpr const char* kRootName = "Leaderboard";

@@ -14,6 +14,7 @@
 #include "presentation/audio/audio_manager.h"
 #include "screens/continue_controller.h"
 #include "screens/game_scene.h"
+#include "screens/scene_flow.h"
 #include "services/ads_mediation_manager.h"
 
 #include <algorithm>
@@ -22,7 +23,6 @@
 namespace zz {
 namespace {
 
-constexpr std::string_view kSimStartScene = "SimStart";
 // Frames between the offer's appearance and the sim's press on it, like a player reading it.
 constexpr int kOfferReadFrames = 75;
 // Room for the taps of a long attempt, so recording them does not touch the heap mid-play.
@@ -87,10 +87,7 @@ SimSession::SimSession(const SimOptions& options, GameSettings& settings) : opti
   GameSceneContent content;
   content.gameSettings = &settings;
   content.balls = &balls_;
-  SetGameSceneContent(content);
-  SceneManager::Register(std::string(kGameSceneName), BuildGameScene);
-  // The start scene's place: the attempt ends when the game asks for it.
-  SceneManager::Register(std::string(kSimStartScene), [](Scene&) {});
+  RegisterScenes(content, SceneSet::Headless);
   SceneManager::LoadScene(kGameSceneName);
   engine.Frame(Engine::kHeadlessFrame);  // the load happens at the end of this frame
 

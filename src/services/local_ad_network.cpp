@@ -16,9 +16,6 @@
 namespace zz {
 namespace {
 
-// Over the game and its scene cover.
-constexpr int kVideoSortingOrder = 2000;
-
 std::uint32_t SeedOf(std::uint32_t seed) {
   if (seed != 0) return seed;
   std::random_device device;
@@ -184,7 +181,7 @@ void LocalAdNetwork::BuildScreen() {
   Node* root = Node::Create("(ads) RewardedVideo");
   Node::DontDestroyOnLoad(root);
   Canvas* canvas = root->AddComponent<Canvas>();
-  canvas->sortingOrder = kVideoSortingOrder;
+  canvas->sortingOrder = kBuiltInScreenSortingOrder;
 
   RectTransform* backRt = Place("Back", root, {0, 0}, {1, 1}, {}, {});
   Image* back = backRt->node()->AddComponent<Image>();

@@ -33,6 +33,8 @@ class Text;
 
 class LocalAdNetwork : public AdNetwork, public FrameSystem {
  public:
+  // The canvas sort order of the built-in video screen: above everything the game draws.
+  static constexpr int kBuiltInScreenSortingOrder = 2000;
   struct Options {
     float loadSeconds = 1.5f;         // real seconds from a load request to its answer
     float fillFailureChance = 0.15f;  // 0 ... 1: a load that answers "no fill"

@@ -13,6 +13,7 @@
 #include "screens/ad_video_overlay.h"
 #include "screens/continue_controller.h"
 #include "screens/game_scene.h"
+#include "screens/scene_flow.h"
 #include "screens/widgets/ui_button.h"
 #include "engine/render/ui/button.h"
 #include "services/ads_mediation_manager.h"
@@ -139,9 +140,7 @@ TEST_F(VideoReviveFlowTest, Tutorial_ALostBallIsRevivedForAWatchedVideoNotForOne
       GameSceneContent content;
       content.gameSettings = &settings;
       content.balls = &balls;
-      SetGameSceneContent(content);
-      SceneManager::Register(std::string(kGameSceneName), BuildGameScene);
-      SceneManager::Register("Start", [](Scene&) {});
+      RegisterScenes(content, SceneSet::Headless);
       SceneManager::LoadScene(kGameSceneName);
       Engine::Get().Frame(Engine::kHeadlessFrame);
 

@@ -2,6 +2,7 @@
 // camera rig, the lava and finish areas, and the links between the game loop and the HUD, the
 // tutorial's hint, the continue popup and the scene cover.
 #include "screens/game_scene.h"
+#include "screens/scene_flow.h"
 
 #include "engine/core/scene.h"
 #include "engine/physics/box_collider2d.h"
@@ -38,9 +39,7 @@ class GameSceneTest : public test::ScreensFixture {
     ASSERT_FALSE(err.has_value());
     GameSceneContent content;
     content.gameSettings = &settings;
-    SetGameSceneContent(content);
-    SceneManager::Register(std::string(kGameSceneName), BuildGameScene);
-    SceneManager::Register("Start", [](Scene&) {});
+    RegisterScenes(content, SceneSet::Headless);
   }
   // Loads the game scene at a level (counted from 0) and runs its first frame.
   const GameSceneParts& Load(int curLevel) {

@@ -1,0 +1,59 @@
+// The scenes are registered in build order, each with the content it was given at registration.
+#include "screens/scene_flow.h"
+
+#include "engine/core/scene.h"
+#include "game/game_controller.h"
+#include "game/game_settings.h"
+#include "screens/screens_fixture.h"
+
+#include <optional>
+
+namespace zz {
+namespace {
+
+class SceneFlowTest : public test::ScreensFixture {};
+
+TEST_F(SceneFlowTest, ScenesAreRegisteredInBuildOrder) {
+  for (SceneSet set : {SceneSet::Window, SceneSet::Headless}) {
+    SCOPED_TRACE(set == SceneSet::Window ? "window" : "headless");
+    TearDown();
+    SetUp();
+    RegisterScenes(GameSceneContent{}, set);
+    ASSERT_EQ(SceneManager::sceneCount(), static_cast<int>(kSceneTable.size()));
+    for (const SceneEntry& entry : kSceneTable) EXPECT_EQ(SceneManager::IndexOf(entry.name), BuildIndex(entry.id));
+    EXPECT_EQ(SceneManager::IndexOf("Start"), 1);
+    EXPECT_EQ(SceneManager::IndexOf("Game"), 2);
+  }
+}
+
+TEST_F(SceneFlowTest, TheGameSceneBuildsFromTheContentItWasRegisteredWith) {
+  std::optional<LevelsError> err;
+  GameSettings settings = GameSettings::Shipped(err);
+  ASSERT_FALSE(err);
+  {
+    GameSceneContent content;
+    content.gameSettings = &settings;
+    content.withCoins = false;
+    RegisterScenes(content, SceneSet::Headless);
+  }  // the caller's copy is gone
+  SceneManager::LoadScene(kGameSceneName);
+  Frames(1);
+  const GameController* gc = LastGameScene().gc;
+  ASSERT_NE(gc, nullptr);
+  EXPECT_EQ(gc->gameSettings, &settings);
+  EXPECT_FALSE(gc->withCoins);
+}
+
+TEST_F(SceneFlowTest, HeadlessStandInsBuildNothing) {
+  RegisterScenes(GameSceneContent{}, SceneSet::Headless);
+  for (SceneId id : {SceneId::Splash, SceneId::Start}) {
+    SceneManager::LoadScene(BuildIndex(id));
+    Frames(2);
+    ASSERT_NE(SceneManager::GetActiveScene(), nullptr);
+    EXPECT_EQ(SceneManager::GetActiveScene()->name(), SceneName(id));
+    EXPECT_EQ(SceneManager::GetActiveScene()->rootCount(), 0u);
+  }
+}
+
+}  // namespace
+}  // namespace zz

@@ -10,11 +10,26 @@
 #include "persistence/default_settings.h"
 #include "persistence/log_keys.h"
 #include "persistence/rsettings.h"
+#include "presentation/color_manager.h"
 #include "services/ads_mediation_manager.h"
 
 #include <charconv>
 
 namespace zz {
+namespace {
+
+// The coin button's picture and the price, within reach and out of it.
+constexpr Color kCoinButton{1.0f, 0.78f, 0.22f, 1};
+constexpr Color kCoinButtonOutOfReach{1.0f, 0.78f, 0.22f, 0.3f};
+constexpr Color kPriceColor{0.10f, 0.11f, 0.20f, 1};
+constexpr Color kIconOutOfReach{1, 1, 1, 0.45f};
+
+Color LossColor() {
+  const ColorManager* cm = ColorManager::instance.get();
+  return cm ? cm->looseColor : ColorManager::kDefaultLooseColor;
+}
+
+}  // namespace
 
 int ContinueController::ReviveCost() {
   const int cost = RSettings::GetInt(RSettings::ReviveCost);
@@ -53,9 +68,55 @@ void ContinueController::Appear() {
   if (!setUp_) SetUp();
   TimeIsUP = false;
   ended_ = false;
+  ShowPrice();
   StartCountdown();
   StopRoutine(appear_);
   appear_ = StartRoutine(AppearSequence());
+  if (pressGuardGO) {
+    pressGuardGO->SetActive(true);
+    StopRoutine(guard_);
+    guard_ = StartRoutine(GuardSequence());
+  }
+}
+
+Routine ContinueController::GuardSequence() {
+  co_await Wait(kPressGuardSeconds);
+  if (pressGuardGO) pressGuardGO->SetActive(false);
+}
+
+bool ContinueController::CanAfford() const {
+  const DataManager* d = dm ? dm : DataManager::instance();
+  return d && d->curCoins >= ReviveCost();
+}
+
+void ContinueController::ShowPrice() {
+  StopRoutine(notEnough_);
+  const bool affordable = CanAfford();
+  if (coinsImage) coinsImage->color = affordable ? kCoinButton : kCoinButtonOutOfReach;
+  if (coinsIcon) {
+    coinsIcon->color = affordable ? Color::White() : kIconOutOfReach;
+    coinsIcon->node()->SetActive(true);
+  }
+  if (continueCostText) {
+    continueCostText->color = affordable ? kPriceColor : LossColor();
+    continueCostText->node()->SetActive(true);
+  }
+  if (notEnoughText) notEnoughText->node()->SetActive(false);
+}
+
+void ContinueController::ShowNotEnough() {
+  if (!notEnoughText) return;
+  if (continueCostText) continueCostText->node()->SetActive(false);
+  if (coinsIcon) coinsIcon->node()->SetActive(false);
+  notEnoughText->color = LossColor();
+  notEnoughText->node()->SetActive(true);
+  StopRoutine(notEnough_);
+  notEnough_ = StartRoutine(NotEnoughSequence());
+}
+
+Routine ContinueController::NotEnoughSequence() {
+  co_await Wait(kNotEnoughSeconds);
+  ShowPrice();
 }
 
 Routine ContinueController::AppearSequence() {
@@ -116,6 +177,7 @@ void ContinueController::Buy() {
   // Too few coins: the ring stands full and the offer waits for a video or a decline.
   StopRing();
   if (closerImage) closerImage->SetFillAmount(1);
+  ShowNotEnough();
 }
 
 void ContinueController::WatchAD() {

@@ -94,14 +94,29 @@ ContinueController* BuildContinuePopup(Node* canvas) {
   cost->alignment = TextAnchor::MiddleRight;
   Image* icon = ui::MakeImage("Icon", coins->node(), ui::kCenter, {70, 0}, {96, 96}, art::kIconCoin);
   coins->objectsToScale.push_back(icon->node());
+  Text* notEnough = ui::MakeText("NotEnough", coins->node(), ui::kStretch, {}, {},
+                                 ContinueController::kNotEnoughCoins, 56, kDark);
+  coins->objectsToScale.push_back(notEnough->node());
+  notEnough->node()->SetActive(false);
   coins->onClick.Add([cc] { cc->Buy(); });
   cc->coinsGO = coins->node();
+  cc->coinsImage = coins->objectsToScale.front()->GetComponent<Image>();  // its picture
+  cc->coinsIcon = icon;
   cc->continueCostText = cost;
+  cc->notEnoughText = notEnough;
 
   UIButton* decline = LabeledButton("NoThanks", buttonsRt->node(), {640, 110}, "", Color::Clear(),
                                     "NO, THANKS", 56, Color(1, 1, 1, 0.75f));
   decline->onClick.Add([cc] { cc->ClosePressed(); });
   cc->noTnxGO = decline->node();
+
+  // Last, so it lies over the buttons: a clear screen-wide target with no button, so a press
+  // that begins on it reaches nothing, not even when it is let go after the guard is gone.
+  Image* guard = ui::MakeImage("PressGuard", root, ui::kStretch, {}, {}, "", Color::Clear());
+  guard->preserveAspect = false;
+  guard->raycastTarget = true;
+  guard->node()->SetActive(false);
+  cc->pressGuardGO = guard->node();
   return cc;
 }
 

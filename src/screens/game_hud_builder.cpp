@@ -42,6 +42,15 @@ void BuildProgress(GameUIController* hud, Node* top) {
   hud->progressFillImg = HorizontalFill("Fill", progress, {span, 14}, kProgressColor);
   hud->progressCircleImg = ui::MakeImage("Marker", progress, ui::kCenter, hud->progressCirclePos, {64, 64},
                                          art::kIconProgressMarker);
+  // This level at the bar's start and the next at its end, clear of the marker at either end.
+  constexpr float kLabelGap = 95, kLabelWidth = 120;
+  Text* from = ui::MakeText("LevelFrom", progress, ui::kCenter, {-span / 2 - kLabelGap, 0}, {kLabelWidth, 90}, "1",
+                            56);
+  from->alignment = TextAnchor::MiddleRight;
+  Text* to = ui::MakeText("LevelTo", progress, ui::kCenter, {span / 2 + kLabelGap, 0}, {kLabelWidth, 90}, "2", 56);
+  to->alignment = TextAnchor::MiddleLeft;
+  hud->levelFromText = from;
+  hud->levelToText = to;
 }
 
 void BuildCoinsAll(GameUIController* hud, Node* root) {

@@ -42,13 +42,24 @@ void GameUIController::OnDestroy() {
   if (instance.get() == this) instance = nullptr;
 }
 
+namespace {
+
+void SetNumber(Text* label, long long value) {
+  if (!label) return;
+  char digits[24];
+  const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  label->SetText(std::string_view(digits, static_cast<size_t>(end - digits)));
+}
+
+}  // namespace
+
 void GameUIController::Start() {
-  if (coinsAllText) {
-    char digits[16];
-    const int coins = DataManager::instance() ? static_cast<int>(DataManager::instance()->curCoins) : 0;
-    const auto end = std::to_chars(digits, digits + sizeof digits, coins).ptr;
-    coinsAllText->SetText(std::string_view(digits, static_cast<size_t>(end - digits)));
-  }
+  const DataManager* dm = DataManager::instance();
+  SetNumber(coinsAllText, dm ? static_cast<int>(dm->curCoins) : 0);
+  // The level played and the one it leads to, counted from 1 as the start screen shows them.
+  const long long level = dm ? static_cast<long long>(dm->curLevel) + 1 : 1;
+  SetNumber(levelFromText, level);
+  SetNumber(levelToText, level + 1);
   UpdateProgress(0);
   MakeCoinPool();
   Tweens::Reserve(kReservedTweens);

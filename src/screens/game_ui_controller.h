@@ -55,6 +55,8 @@ class GameUIController : public Component {
   Text* coinsAllText = nullptr;        // the coin count label
   Image* progressFillImg = nullptr;    // the progress bar, filled horizontally 0 ... 1
   Image* progressCircleImg = nullptr;  // the marker riding along the bar
+  Text* levelFromText = nullptr;       // at the bar's left end: the level played, from 1
+  Text* levelToText = nullptr;         // at its right end: the level after it
   Node* coinsBarTR = nullptr;          // the coin bar; flying coins fly under it
   Image* coinsBarImg = nullptr;        // the coin bar's fill 0 ... 1
   Image* coinsBarCoinImg = nullptr;    // the coin icon at the bar's end (a child of coinsBarTR)

@@ -5,6 +5,7 @@
 #include "engine/render/ui/image.h"
 #include "engine/render/ui/text.h"
 #include "persistence/default_settings.h"
+#include "presentation/color_manager.h"
 #include "screens/screens_fixture.h"
 
 #include <string>
@@ -272,6 +273,109 @@ TEST_F(ContinueTest, HomeAndRestartAnswerHalfASecondLater) {
     EXPECT_FALSE(cc->TimeIsUP);
     RunFor(6);  // the stopped ring never times out on top
     EXPECT_EQ(outcomes.size(), 1u);
+  }
+}
+
+// The centre of a UI node's rectangle on screen (pixels).
+Vec2 CentreOf(Node* node) {
+  const Rect r = RectTransform::Of(node)->screenRect();
+  return {r.x + r.width / 2, r.y + r.height / 2};
+}
+
+TEST_F(ContinueTest, PressesFromPlayAndInItsFirstMomentDoNothingALaterOneDoes) {
+  // The popup comes up under the finger that was tapping the ball.
+  struct Case {
+    const char* name;
+    float pressAt;    // seconds after Appear; negative: the press began during play
+    float releaseAt;  // seconds after Appear
+    bool heard;
+  };
+  const Case cases[] = {
+      {"held from play and let go over the button", -0.5f, 1.0f, false},
+      {"pressed as it appears", 0.0f, 0.05f, false},
+      {"pressed in its first moment, let go later", 0.3f, 0.8f, false},
+      {"pressed just before the guard lifts", 0.38f, 0.42f, false},
+      {"pressed once the guard is gone", 0.45f, 0.5f, true},
+      {"pressed a second later", 1.0f, 1.05f, true},
+  };
+  struct Button {
+    const char* name;
+    Node* ContinueController::*node;
+    const char* outcome;
+  };
+  const Button buttons[] = {{"video", &ContinueController::watchBtnGO, "video shown"},
+                            {"coins", &ContinueController::coinsGO, "revive coins"}};
+  for (const Button& b : buttons)
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(b.name) + ": " + c.name);
+      Restart();
+      network.ready = true;
+      dm().curCoins = 100;
+      cc = BuildContinuePopup(canvasNode);
+      Frames(1);
+      // Where the button will be: the popup laid out once, then hidden again as in play.
+      cc->node()->SetActive(true);
+      Frames(1);
+      const Vec2 at = CentreOf(cc->*b.node);
+      cc->node()->SetActive(false);
+      Frames(1);
+
+      float now = 0;
+      if (c.pressAt < 0) {
+        InputSystem::Get().InjectPointerDown(at.x, at.y);
+        RunFor(-c.pressAt);
+      }
+      cc->node()->SetActive(true);
+      cc->Appear();
+      if (c.pressAt >= 0) {
+        RunFor(c.pressAt);
+        now = c.pressAt;
+        InputSystem::Get().InjectPointerDown(at.x, at.y);
+      }
+      RunFor(c.releaseAt - now);
+      InputSystem::Get().InjectPointerUp(at.x, at.y);
+      Frames(2);
+      if (network.shows > 0) outcomes.push_back("video shown");
+      EXPECT_EQ(outcomes, c.heard ? std::vector<std::string>{b.outcome} : std::vector<std::string>{});
+      EXPECT_EQ(dm().curCoins, c.heard && b.outcome == std::string("revive coins") ? 50 : 100);
+    }
+}
+
+TEST_F(ContinueTest, ACoinButtonOutOfReachLooksItAndSaysSoWhenPressed) {
+  struct Case {
+    const char* name;
+    int coins;
+    bool affordable;
+  };
+  const Case cases[] = {{"no coins", 0, false}, {"one short", 49, false}, {"the price", 50, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Restart();
+    dm().curCoins = c.coins;
+    ShowPopup();
+    EXPECT_EQ(cc->CanAfford(), c.affordable);
+    EXPECT_EQ(cc->coinsImage->color.a < 0.5f, !c.affordable) << "dimmed when out of reach";
+    const Color loss = ColorManager::kDefaultLooseColor;
+    const bool priceInLossColour = cc->continueCostText->color == loss;
+    EXPECT_EQ(priceInLossColour, !c.affordable);
+    EXPECT_TRUE(shown(cc->continueCostText->node()));
+    EXPECT_FALSE(shown(cc->notEnoughText->node()));
+    if (c.affordable) continue;
+
+    RunFor(1);
+    Tap(cc->coinsGO);
+    EXPECT_TRUE(outcomes.empty());
+    EXPECT_EQ(dm().curCoins, c.coins);
+    EXPECT_TRUE(shown(cc->notEnoughText->node()));
+    EXPECT_EQ(cc->notEnoughText->text(), "NOT ENOUGH COINS");
+    EXPECT_EQ(cc->notEnoughText->color, loss);
+    EXPECT_FALSE(shown(cc->continueCostText->node()));  // the words take the price's place
+    EXPECT_EQ(ring(), 1);                                 // and the countdown stands still
+    RunFor(ContinueController::kNotEnoughSeconds + 0.1f);
+    EXPECT_FALSE(shown(cc->notEnoughText->node()));
+    EXPECT_TRUE(shown(cc->continueCostText->node()));
+    EXPECT_EQ(ring(), 1);
+    EXPECT_TRUE(outcomes.empty());
   }
 }
 

@@ -60,6 +60,40 @@ TEST_F(HudTest, Tutorial_TheHudFollowsTheClimb) {
   EXPECT_EQ(hud->coinsAllText->text(), "345");  // the label is not changed during the level
 }
 
+TEST_F(HudTest, TheBarIsLabelledWithThisLevelAndTheNext) {
+  struct Case {
+    int curLevel;  // stored, from 0
+    const char* from;
+    const char* to;
+  };
+  const Case cases[] = {{0, "1", "2"}, {41, "42", "43"}, {998, "999", "1000"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.curLevel);
+    TearDown();
+    SetUp();
+    dm().curLevel = c.curLevel;
+    Frames(1);
+    EXPECT_EQ(hud->levelFromText->text(), c.from);
+    EXPECT_EQ(hud->levelToText->text(), c.to);
+  }
+  // At the two ends of the bar, clear of the marker at either end, in the coin count's style.
+  const Rect from = RectTransform::Of(hud->levelFromText->node())->screenRect();
+  const Rect to = RectTransform::Of(hud->levelToText->node())->screenRect();
+  hud->UpdateProgress(0);
+  Frames(1);
+  const Rect markerAtStart = RectTransform::Of(hud->progressCircleImg->node())->screenRect();
+  hud->UpdateProgress(1);
+  Frames(1);
+  const Rect markerAtEnd = RectTransform::Of(hud->progressCircleImg->node())->screenRect();
+  const Rect bar = RectTransform::Of(hud->progressFillImg->node())->screenRect();
+  EXPECT_LE(from.x + from.width, markerAtStart.x);
+  EXPECT_GE(to.x, markerAtEnd.x + markerAtEnd.width);
+  EXPECT_NEAR(from.y + from.height / 2, bar.y + bar.height / 2, 1);
+  EXPECT_NEAR(to.y + to.height / 2, bar.y + bar.height / 2, 1);
+  EXPECT_EQ(hud->levelFromText->color, hud->coinsAllText->color);
+  EXPECT_EQ(hud->levelFromText->font, hud->coinsAllText->font);
+}
+
 TEST_F(HudTest, TheMarkerRidesTheBarWithinItsEnds) {
   struct Case {
     float percent;

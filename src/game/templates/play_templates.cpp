@@ -23,6 +23,15 @@ constexpr int kLavaOrder = 20;
 
 const Sprite* Picture(std::string_view name) { return ImageLibrary::Main().FindSprite(name); }
 
+// The local height that puts the lava picture's surface line (its pivot, a fixed distance below
+// its top) on the node when the picture is drawn `drawnHeight` tall: sliced drawing keeps the top
+// border, waves and all, at its own size and stretches only the depths below it.
+float SurfaceOnNode(const Sprite* picture, float drawnHeight) {
+  if (!picture) return -drawnHeight / 2;
+  const float aboveSurface = (1 - picture->pivot.y) * picture->worldSize().y;
+  return aboveSurface - (1 - picture->pivot.y) * drawnHeight;
+}
+
 RectTransform* StretchRect(const char* name, Node* parent) {
   RectTransform* rt = RectTransform::Create(name, parent);
   rt->SetAnchors({0, 0}, {1, 1});
@@ -39,15 +48,17 @@ LavaScript* MakeLava(Node* parent) {
   LavaScript* lava = n->AddComponent<LavaScript>();
 
   Node* body = Node::Create("LavaBody", n);
-  body->SetLocalPosition({0, -LavaSizes::kDepth / 2, 0});
+  const Sprite* bodyPicture = Picture(art::kLava);
+  body->SetLocalPosition({0, SurfaceOnNode(bodyPicture, LavaSizes::kDepth), 0});
   lava->image = body->AddComponent<SpriteRenderer>();
-  lava->image->SetSprite(Picture(art::kLava));
+  lava->image->SetSprite(bodyPicture);
   lava->image->drawMode = SpriteDrawMode::Sliced;
   lava->image->size = {LavaSizes::kWidth, LavaSizes::kDepth};
   lava->image->sortingOrder = kLavaOrder;
 
+  // The glow's picture is brightest at its pivot and fades upwards from there: on the surface
+  // it rises from the very line that kills.
   Node* glowNode = Node::Create("LavaGlow", n);
-  glowNode->SetLocalPosition({0, LavaSizes::kGlowHeight / 2, 0});
   lava->glow = glowNode->AddComponent<SpriteRenderer>();
   lava->glow->SetSprite(Picture(art::kLavaGlow));
   lava->glow->drawMode = SpriteDrawMode::Sliced;

@@ -20,13 +20,15 @@ namespace zz {
 class LavaScript;
 class TutorController;
 
-// Sizes of the lava (units): its body hangs below the surface and covers the view's width.
+// Sizes of the lava (units): its body hangs below the surface and covers the view's width; the
+// node is the surface, where the body's mean wave line is drawn and the glow starts.
 struct LavaSizes {
   static constexpr float kWidth = 20;
   static constexpr float kDepth = 40;
   static constexpr float kGlowHeight = 3;
-  // The deadly area's top lies this far below the drawn surface.
-  static constexpr float kAreaInset = 0.15f;
+  // The deadly area's top lies this far below the drawn surface: the ball dips into the waves
+  // before it burns, never more than a couple of pixels.
+  static constexpr float kAreaInset = 0.05f;
 };
 // The lava "Lava" under `parent` at its start height, coloured, with its deadly area (layer 10).
 LavaScript* MakeLava(Node* parent);

@@ -183,6 +183,9 @@ TEST_F(GameSceneTest, ACoinReviveFromThePopupPutsTheBallBack) {
   s.gc->PlayerGameOver();
   RunFor(1.2f);
   ASSERT_TRUE(s.popup->coinsGO->activeInHierarchy());
+  Tap(s.popup->coinsGO);  // too soon after it came up: the press meant for the ball is swallowed
+  EXPECT_EQ(dm().curCoins, 75);
+  RunFor(ContinueController::kPressGuardSeconds);
   Tap(s.popup->coinsGO);
   EXPECT_EQ(dm().curCoins, 25);
   EXPECT_EQ(s.gc->gameState, State::Wait);

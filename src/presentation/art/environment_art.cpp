@@ -34,6 +34,13 @@ double Surface(double x) {
 Picture DrawLava(float scale) {
   Units u(kLavaWidth, kLavaHeight, scale);
   cairo_t* cr = u.canvas.cr();
+  PictureInfo info;
+  info.pixelsPerUnit = kWorldPixelsPerUnit * scale;
+  // The top slice (the waves) is drawn once; the depths below it repeat down to any length, so
+  // they repeat in this picture too: everything below the slice wraps over `depth`.
+  const float topPixels = static_cast<float>(std::ceil((kLavaSurface + 0.3) * info.pixelsPerUnit));
+  const double slice = topPixels * kLavaHeight / u.canvas.height();
+  const double depth = kLavaHeight - slice;
   auto body = [&] {
     cairo_new_path(cr);
     cairo_move_to(cr, 0, Surface(0));
@@ -45,24 +52,29 @@ Picture DrawLava(float scale) {
     cairo_line_to(cr, 0, kLavaHeight);
     cairo_close_path(cr);
   };
-  // Hot and bright at the surface, darker deeper down.
+  // Hot and bright at the surface, a steady deeper tone from the bottom of the waves down.
   body();
-  cairo_pattern_t* g = cairo_pattern_create_linear(0, kLavaSurface - 0.2, 0, kLavaHeight);
+  cairo_pattern_t* g = cairo_pattern_create_linear(0, kLavaSurface - 0.2, 0, slice);
   AddStop(g, 0, Grey(1));
-  AddStop(g, 0.25, Grey(0.9f));
-  AddStop(g, 1, Grey(0.7f));
+  AddStop(g, 1, Grey(0.86f));
   cairo_set_source(cr, g);
   cairo_fill_preserve(cr);
   cairo_pattern_destroy(g);
   cairo_save(cr);
   cairo_clip(cr);
-  // Slow swirls of cooler lava; each one is drawn at its place and one width over, so the
-  // picture repeats without a seam.
+  // Slow swirls of cooler lava and bubbles; each is drawn at its place and one width and one
+  // depth over, so the picture repeats without a seam either way.
+  auto wrapped = [&](double x, double y, auto draw) {
+    for (double dx : {-kLavaWidth, 0.0, kLavaWidth})
+      for (double dy : {-depth, 0.0, depth}) draw(x + dx, y + dy);
+  };
   Scatter rng(19);
   for (int i = 0; i < 22; ++i) {
-    const double x = rng.Range(0, kLavaWidth), y = rng.Range(kLavaSurface + 0.6, kLavaHeight);
+    const double x = rng.Range(0, kLavaWidth), y = rng.Range(slice, kLavaHeight);
     const double r = rng.Range(0.4, 1.1);
-    for (double shift : {-kLavaWidth, 0.0, kLavaWidth}) Glow(cr, x + shift, y, r, Grey(0.62f, 0.35f));
+    wrapped(x, y, [&](double gx, double gy) {
+      if (gy > kLavaSurface + r * 0.5) Glow(cr, gx, gy, r, Grey(0.62f, 0.35f));
+    });
   }
   // The glowing skin along the surface.
   cairo_new_path(cr);
@@ -75,20 +87,20 @@ Picture DrawLava(float scale) {
   // Bubbles rising to the surface.
   for (int i = 0; i < 26; ++i) {
     const double x = rng.Range(0.3, kLavaWidth - 0.3);
-    const double y = Surface(x) + rng.Range(0.25, 2.4);
+    const double y = slice + rng.Range(0, depth);
     const double r = rng.Range(0.06, 0.16);
-    Circle(cr, x, y, r);
-    Fill(cr, Grey(0.97f, 0.75f));
-    Circle(cr, x - r * 0.3, y - r * 0.3, r * 0.35);
-    Fill(cr, Grey(1));
+    wrapped(x, y, [&](double bx, double by) {
+      if (by < Surface(bx) + 0.25) return;
+      Circle(cr, bx, by, r);
+      Fill(cr, Grey(0.97f, 0.75f));
+      Circle(cr, bx - r * 0.3, by - r * 0.3, r * 0.35);
+      Fill(cr, Grey(1));
+    });
   }
   cairo_restore(cr);
-  PictureInfo info;
-  info.pixelsPerUnit = kWorldPixelsPerUnit * scale;
   // The node sits on the mean surface; the body hangs below it.
   info.pivot = {0.5f, static_cast<float>(1 - kLavaSurface / kLavaHeight)};
-  const float top = static_cast<float>(std::ceil((kLavaSurface + 0.3) * info.pixelsPerUnit));
-  info.border = {0, 0, 0, top};
+  info.border = {0, 0, 0, topPixels};
   info.wrap = TextureWrap::Repeat;
   return u.canvas.Finish(std::string(kLava), info);
 }

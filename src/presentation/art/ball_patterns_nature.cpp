@@ -196,6 +196,7 @@ void PatternSun(cairo_t* cr, const BallColors& c) {
   cairo_set_source(cr, disc);
   Circle(cr, 0, 0, 0.72);
   cairo_fill(cr);
+  cairo_pattern_destroy(disc);
   Scatter rng(25);
   for (int i = 0; i < 34; ++i) {
     const double a = rng.Range(0, 2 * M_PI), r = std::sqrt(rng.Range(0, 1)) * 0.62;

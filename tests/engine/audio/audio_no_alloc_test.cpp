@@ -7,12 +7,9 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
+#include "support/alloc_counter.h"
 
 namespace zz {
-namespace testing_audio {
-extern std::atomic<size_t> allocations;
-}
 namespace {
 
 using testing_audio::BackendName;
@@ -38,7 +35,7 @@ TEST_P(AudioNoAllocTest, Tutorial_ASecondOfBusyPlayAllocatesNothing) {
   track->SetLoop(true);
   Engine::Get().RunFrames(5);  // the engine's own first-frame bookkeeping
 
-  const size_t before = testing_audio::allocations.load();
+  test::CountAllocations allocations;
   track->Play();
   for (int frame = 0; frame < 60; ++frame) {
     effects->SetPitch(1.0f + 0.01f * static_cast<float>(frame % 7));
@@ -54,7 +51,7 @@ TEST_P(AudioNoAllocTest, Tutorial_ASecondOfBusyPlayAllocatesNothing) {
     Engine::Get().RunFrames(1);
   }
   track->Stop();
-  EXPECT_EQ(testing_audio::allocations.load() - before, 0u);
+  EXPECT_EQ(allocations.count(), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, AudioNoAllocTest, ::testing::Values(AudioBackend::Null, AudioBackend::Loopback),

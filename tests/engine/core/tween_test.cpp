@@ -8,46 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include "support/alloc_counter.h"
+
 #include <algorithm>
-#include <atomic>
 #include <cmath>
-#include <cstdlib>
-#include <new>
 #include <string>
 #include <vector>
-
-// Counts the heap allocations made while `g_countAllocations` is set. This program's one hook:
-// every plain form of new and delete is replaced, so each pairs with its own (sanitizers too);
-// the aligned forms keep the library's pair. Out of line, so the compiler never pairs a visible
-// `new` with the `free` below.
-namespace {
-std::atomic<bool> g_countAllocations{false};
-std::atomic<long> g_allocations{0};
-
-void* CountedAlloc(std::size_t size) noexcept {
-  if (g_countAllocations.load(std::memory_order_relaxed)) g_allocations.fetch_add(1);
-  return std::malloc(size ? size : 1);
-}
-void* CountedAllocOrThrow(std::size_t size) {
-  if (void* p = CountedAlloc(size)) return p;
-  throw std::bad_alloc();
-}
-}  // namespace
-
-[[gnu::noinline]] void* operator new(std::size_t size) { return CountedAllocOrThrow(size); }
-[[gnu::noinline]] void* operator new[](std::size_t size) { return CountedAllocOrThrow(size); }
-[[gnu::noinline]] void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  return CountedAlloc(size);
-}
-[[gnu::noinline]] void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-  return CountedAlloc(size);
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete[](void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
 
 namespace zz {
 namespace {
@@ -510,15 +476,9 @@ TEST_F(TweenTest, NoHeapAllocationOnceThePoolIsWarm) {
   round();  // warms up what the first round needs
   const int warmCompleted = completed;
 
-  g_allocations = 0;
-  g_countAllocations = true;
-  int* volatile probe = new int(1);  // the hook is live: this one counts
-  delete probe;
-  const long hookCount = g_allocations.exchange(0);
+  test::CountAllocations allocations;
   round();
-  g_countAllocations = false;
-  EXPECT_EQ(hookCount, 1);
-  EXPECT_EQ(g_allocations.load(), 0);
+  EXPECT_EQ(allocations.count(), 0u);
   EXPECT_EQ(completed - warmCompleted, warmCompleted);
   EXPECT_EQ(Tweens::activeCount(), 0);
 }

@@ -1,27 +1,10 @@
 // Once a scene is set up, physics steps (contacts coming and going, events delivered, bodies
-// following their nodes) take nothing from the heap. This program counts every operator new.
+// following their nodes) take nothing from the heap.
 #include "physics_test_util.h"
 
 #include "engine/core/world.h"
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
-namespace {
-std::atomic<long> g_allocations{0};
-}
-
-void* operator new(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#include "support/alloc_counter.h"
 
 namespace zz::physics_test {
 namespace {
@@ -80,7 +63,7 @@ TEST_F(StepAllocationTest, Tutorial_StepsOfASetUpSceneAllocateNothing) {
   Engine::Get().RunFrames(120);  // warm up: Box2D's pools and our buffers reach their size
 
   const size_t heardBefore = Hears(ball).heard.size();
-  const long before = g_allocations.load();
+  test::CountAllocations allocations;
   for (int i = 0; i < 600; ++i) {
     if (i % 40 == 0) {  // jumps, the way the ball's code makes them
       rb->SetIsKinematic(false);
@@ -89,7 +72,7 @@ TEST_F(StepAllocationTest, Tutorial_StepsOfASetUpSceneAllocateNothing) {
     }
     Engine::Get().RunFrames(1);
   }
-  EXPECT_EQ(g_allocations.load() - before, 0);
+  EXPECT_EQ(allocations.count(), 0u);
   EXPECT_GT(Hears(ball).heard.size(), heardBefore + 20);  // the ball was busy meanwhile
 }
 

@@ -1,7 +1,8 @@
 // `zigzag prefs dump | get KEY | set-int|set-float|set-bool|set-string KEY VALUE | delete KEY |
 // reset [--secure]`: reads and changes the stored progress through SPrefs (or, with --secure,
 // SecurePrefs), deciphered. Holds the data folder like the game does, so it never writes under a
-// running game. Exit codes: 0 done, 1 nothing to do or the folder unusable, 2 bad input.
+// running game. A read-only store is read (dump, get) but never written. Exit codes: 0 done,
+// 1 nothing to do, the folder unusable or a change that could not be saved, 2 bad input.
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -130,6 +131,12 @@ int Run(const CommandContext& ctx, Action action, const PrefsOptions& o) {
               << held->store().error << "\n";
     return 1;
   }
+  const bool writes = action != Action::Dump && action != Action::Get;
+  if (writes && !PreferenceStore::Current().persistent()) {
+    std::cerr << "zigzag: prefs: the store " << held->store().path << " cannot be written ("
+              << held->store().error << "); nothing was changed\n";
+    return 1;
+  }
   int code = 0;
   switch (action) {
     case Action::Dump:
@@ -150,7 +157,8 @@ int Run(const CommandContext& ctx, Action action, const PrefsOptions& o) {
   }
   // SPrefs writes save themselves; SecurePrefs writes, deletes and resets are saved here.
   PreferenceStore& store = PreferenceStore::Current();
-  if (code == 0 && store.HasPendingWrites() && !store.Save()) {
+  if (code == 0 && store.HasPendingWrites()) store.Save();
+  if (code == 0 && !store.AllWritesSaved()) {
     std::cerr << "zigzag: prefs: saving " << store.path() << " failed; nothing was changed\n";
     return 1;
   }

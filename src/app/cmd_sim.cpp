@@ -6,6 +6,7 @@
 #include "app/command_registry.h"
 #include "app/data_dir_lock.h"
 #include "engine/storage/preference_store.h"
+#include "engine/storage/storage_status.h"
 #include "game/game_settings.h"
 #include "screens/sim_attempt.h"
 #include "services/local_services.h"
@@ -144,10 +145,16 @@ int RunSim(const SimCliOptions& o, const CommandContext& ctx) {
   }
 
   const SimResult result = RunSimAttempt(options, settings);
+  bool saved = true;
   if (lock) {
     PreferenceStore& store = PreferenceStore::Current();
-    if (store.HasPendingWrites() && !store.Save())
-      std::cerr << "zigzag: the progress could not be saved to " << store.path() << "\n";
+    if (store.HasPendingWrites()) store.Save();
+    services.reset();  // its last writes are done when it goes
+    if (!store.AllWritesSaved() || StorageStatus::notSaving()) {
+      saved = false;
+      std::cerr << "zigzag: the progress could not be saved in " << ctx.dataDir << " ("
+                << StorageStatus::Summary() << ")\n";
+    }
   }
   services.reset();
   lock.reset();
@@ -161,6 +168,7 @@ int RunSim(const SimCliOptions& o, const CommandContext& ctx) {
     return 1;
   }
   Print(result, o.json);
+  if (!saved) return 1;
   return result.outcome == SimOutcome::Unfinished ? kUnfinishedExit : 0;
 }
 
@@ -178,7 +186,8 @@ void SetupSim(CLI::App& root, CommandContext& ctx) {
       "price, else by a rewarded video from the local ad network (always filled). Without\n"
       "--data-dir the player's stored progress is never touched; with it, the level number is\n"
       "set to N and the outcome is stored as in the game.\n"
-      "Exit status: 0 won or lost, 3 unfinished (the taps stopped before the end), 1 an error.");
+      "Exit status: 0 won or lost, 3 unfinished (the taps stopped before the end), 1 an error\n"
+      "(the outcome not saved in --data-dir among them).");
   cmd->add_option("--level", o->level, "Level number, counted from 1")
       ->required()
       ->check(CLI::Range(1, INT_MAX))

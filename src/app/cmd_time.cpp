@@ -67,7 +67,7 @@ int RunTime(const CommandContext& ctx, const TimeOptions& options) {
     return 1;
   }
   DirLock lock = DirLock::TryAcquire(dataDir);
-  if (!lock.held()) {
+  if (!lock.usable()) {
     std::cerr << "zigzag: the data folder " << dataDir << " is in use";
     if (lock.state() == DirLock::State::InUse && lock.holderPid() != 0) std::cerr << " by process " << lock.holderPid();
     std::cerr << "\n";

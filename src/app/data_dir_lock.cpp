@@ -17,6 +17,7 @@ std::optional<DataDirLock> DataDirLock::Acquire(const std::string& dataDir, std:
   held.lock_ = DirLock::TryAcquire(dataDir);
   switch (held.lock_.state()) {
     case DirLock::State::Held:
+    case DirLock::State::ReadOnly:  // the store opens read-only: reads work, nothing is saved
       break;
     case DirLock::State::InUse:
       message = "zigzag: the data folder " + dataDir + " is in use by another copy of zigzag";
@@ -33,7 +34,7 @@ std::optional<DataDirLock> DataDirLock::Acquire(const std::string& dataDir, std:
 }
 
 DataDirLock::~DataDirLock() {
-  if (owner_ && lock_.held()) PreferenceStore::Close();
+  if (owner_ && lock_.usable()) PreferenceStore::Close();
 }
 
 }  // namespace zz::app

@@ -21,6 +21,7 @@
 #include "presentation/color_manager.h"
 #include "screens/ad_video_overlay.h"
 #include "screens/scene_flow.h"
+#include "screens/storage_notice.h"
 #include "screens/global_splash.h"
 #include "services/local_services.h"
 
@@ -58,10 +59,7 @@ Startup::~Startup() { Shutdown(); }
 bool Startup::Run(std::string& error) {
   // The folder first: a second copy of the game stops here, before it opens a window.
   lock_ = DataDirLock::Acquire(dataDir_, error);
-  if (!lock_) return false;
-  if (lock_->store().outcome == PreferenceStore::OpenOutcome::MemoryOnly)
-    Log::Error("the progress store " + lock_->store().path + " cannot be used (" + lock_->store().error +
-               "); this run's progress will not be kept");
+  if (!lock_) return false;  // the store says itself when it cannot save
   timings_.Mark("store");
 
   std::optional<LevelsError> levelsError;
@@ -98,6 +96,7 @@ bool Startup::Run(std::string& error) {
   timings_.Mark("art waited for");
 
   SetUpProgress();
+  BuildStorageNotice();
   timings_.Mark("progress");
 
   RegisterScenes();

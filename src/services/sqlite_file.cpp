@@ -1,93 +1,25 @@
 #include "services/sqlite_file.h"
 
 #include "engine/core/log.h"
+#include "engine/storage/storage_status.h"
 
 #include <sqlite3.h>
 
-#include <ctime>
-#include <filesystem>
-#include <system_error>
+#include <utility>
 
 namespace zz {
-namespace {
-
-namespace fs = std::filesystem;
-
-bool TryOpen(const std::string& path, std::string_view schemaSql, sqlite3** out, std::string* error) {
-  sqlite3* db = nullptr;
-  const int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-  if (rc != SQLITE_OK) {
-    *error = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
-    sqlite3_close(db);
-    return false;
-  }
-  sqlite3_busy_timeout(db, 2000);
-  bool ok = SqliteFile::Exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;", error);
-  if (ok) {
-    SqliteStatement check(db, "PRAGMA quick_check");
-    ok = check.Step() && check.Text(0) == "ok";
-    if (!ok) *error = check.failed() ? sqlite3_errmsg(db) : "the quick check found damage";
-  }
-  if (ok) ok = SqliteFile::Exec(db, schemaSql, error);
-  if (!ok) {
-    sqlite3_close(db);
-    return false;
-  }
-  *out = db;
-  return true;
-}
-
-std::string Stamp() {
-  const std::time_t now = std::time(nullptr);
-  std::tm tm{};
-  gmtime_r(&now, &tm);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &tm);
-  return text;
-}
-
-// Moves the database and its WAL files out of the way; returns the new name of the database.
-std::string MoveAside(const std::string& path) {
-  const std::string aside = path + ".corrupt-" + Stamp();
-  std::error_code ec;
-  fs::rename(path, aside, ec);
-  if (ec) fs::remove(path, ec);
-  for (const char* suffix : {"-wal", "-shm"}) {
-    std::error_code ignored;
-    if (fs::exists(path + suffix, ignored)) fs::rename(path + suffix, aside + suffix, ignored);
-  }
-  return aside;
-}
-
-}  // namespace
 
 std::unique_ptr<SqliteFile> SqliteFile::Open(const std::string& dataDir, std::string_view fileName,
                                              std::string_view schemaSql) {
   std::unique_ptr<SqliteFile> file(new SqliteFile());
-  std::error_code ec;
-  fs::create_directories(dataDir, ec);
-  file->path_ = (fs::path(dataDir) / fileName).string();
-  const bool existed = fs::exists(file->path_, ec);
-
-  std::string error;
-  if (TryOpen(file->path_, schemaSql, &file->db_, &error)) {
-    file->outcome_ = existed ? Outcome::Opened : Outcome::Created;
-  } else {
-    if (fs::exists(file->path_, ec)) {
-      file->movedAside_ = MoveAside(file->path_);
-      Log::Warning(std::string(fileName) + " was unusable (" + error + "); moved aside to " +
-                   file->movedAside_ + ", starting fresh");
-    }
-    std::string again;
-    if (TryOpen(file->path_, schemaSql, &file->db_, &again)) {
-      file->outcome_ = Outcome::Recovered;
-    } else {
-      file->outcome_ = Outcome::MemoryOnly;
-      Log::Error(std::string(fileName) + " cannot be made in " + dataDir + " (" + again +
-                 "); keeping it in memory for this run only");
-    }
-  }
-  if (file->db_) file->worker_ = std::thread([f = file.get()] { f->Run(); });
+  StoreFile opened = OpenStoreFile(dataDir, fileName, schemaSql);
+  file->db_ = opened.db;
+  file->writable_ = opened.writable();
+  file->outcome_ = opened.outcome;
+  file->path_ = std::move(opened.path);
+  file->movedAside_ = std::move(opened.movedAside);
+  file->name_ = std::string(fileName);
+  if (file->writable_) file->worker_ = std::thread([f = file.get()] { f->Run(); });
   return file;
 }
 
@@ -98,7 +30,7 @@ SqliteFile::~SqliteFile() {
   }
   wake_.notify_all();
   if (worker_.joinable()) worker_.join();
-  if (db_) sqlite3_close(db_);
+  if (db_) sqlite3_close_v2(db_);
 }
 
 void SqliteFile::Read(const Job& read) {
@@ -109,7 +41,7 @@ void SqliteFile::Read(const Job& read) {
 }
 
 void SqliteFile::Post(Job job) {
-  if (!db_) return;
+  if (!writable_) return;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     jobs_.push_back(std::move(job));
@@ -141,10 +73,15 @@ void SqliteFile::Run() {
     if (ok) ok = Exec(db_, "COMMIT", &error);
     if (!ok) {
       Exec(db_, "ROLLBACK");
-      if (!failureLogged_) {
-        failureLogged_ = true;
-        Log::Warning("Writing " + path_ + " failed: " + error);
+      if (!writeFailing_) {
+        Log::Warning(name_ + ": writing " + path_ + " failed (" + error +
+                     "); what this run changes is kept in memory only until a write goes through.");
+        StorageStatus::SetSaving(name_, false, error);
       }
+      writeFailing_ = true;
+    } else if (writeFailing_) {
+      StorageStatus::SetSaving(name_, true);
+      writeFailing_ = false;
     }
 
     lock.lock();

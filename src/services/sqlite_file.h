@@ -7,12 +7,13 @@
 //   file->Post([row](sqlite3* db) { return ... INSERT ...; }); // on the worker, in order
 //   file->Flush();                                           // waits until every job is done
 //
-// Open creates the folder and file as needed. A file that cannot be opened, is not a database,
-// fails its quick check or refuses the schema is renamed aside (name.corrupt-YYYYMMDD-HHMMSS) and a
-// fresh one is made; one log line says so. When not even a fresh file can be made the provider
-// keeps its data in memory only (Post drops its jobs) and one log line says that too.
+// Open goes through the one open, check and recover path of every store (see
+// engine/storage/store_file.h): a damaged file is moved aside and a fresh one made; a file that
+// cannot be written for now (full disk, read-only, I/O error) stays as it is, is read when it can
+// be, and takes no writes this run (Post drops its jobs; the provider keeps its data in memory).
 // Each job commits in WAL mode with synchronous=FULL: done means it survives a power cut.
-// A job that fails is logged (once per file) and the next one still runs.
+// A job that fails is rolled back and logged (once, until a job goes through again) and the next
+// one still runs; meanwhile StorageStatus says this file is not being saved.
 #pragma once
 
 #include <condition_variable>
@@ -25,6 +26,8 @@
 #include <string_view>
 #include <thread>
 
+#include "engine/storage/store_file.h"
+
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -35,7 +38,7 @@ class SqliteFile {
   // A job returns false when a statement failed; its transaction is then rolled back.
   using Job = std::function<bool(sqlite3* db)>;
 
-  enum class Outcome { Opened, Created, Recovered, MemoryOnly };
+  using Outcome = StoreOpenOutcome;
 
   static std::unique_ptr<SqliteFile> Open(const std::string& dataDir, std::string_view fileName,
                                           std::string_view schemaSql);
@@ -44,7 +47,7 @@ class SqliteFile {
   SqliteFile& operator=(const SqliteFile&) = delete;
 
   // Runs `read` at once on the calling thread; only before the first Post (loading at start-up).
-  // Nothing runs on a memory-only file.
+  // Nothing runs on a memory-only file; a read-only one is read.
   void Read(const Job& read);
   // Queues `job` for the worker; it runs inside one transaction that is committed after it.
   void Post(Job job);
@@ -52,7 +55,8 @@ class SqliteFile {
   void Flush();
 
   Outcome outcome() const { return outcome_; }
-  bool persistent() const { return db_ != nullptr; }
+  // Whether posted jobs reach the file (false when read-only or memory only).
+  bool persistent() const { return writable_; }
   const std::string& path() const { return path_; }
   const std::string& movedAside() const { return movedAside_; }
 
@@ -64,6 +68,8 @@ class SqliteFile {
   void Run();
 
   sqlite3* db_ = nullptr;
+  bool writable_ = false;
+  std::string name_;
   std::string path_;
   std::string movedAside_;
   Outcome outcome_ = Outcome::MemoryOnly;
@@ -74,7 +80,8 @@ class SqliteFile {
   std::deque<Job> jobs_;
   bool busy_ = false;
   bool stopping_ = false;
-  bool failureLogged_ = false;
+  bool failureLogged_ = false;  // of reads
+  bool writeFailing_ = false;   // the worker's last job failed (worker thread only)
   std::thread worker_;
 };
 

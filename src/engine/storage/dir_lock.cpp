@@ -29,9 +29,21 @@ DirLock DirLock::TryAcquire(const std::string& dir) {
   const std::string path = dir + "/" + kFileName;
   // Close-on-exec, so a program the game starts does not keep the folder locked.
   lock.fd_ = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  bool readOnly = false;
   if (lock.fd_ < 0) {
-    lock.error_ = "cannot open " + path + ": " + std::strerror(errno);
-    return lock;
+    const int err = errno;
+    if (err != EROFS && err != EACCES && err != EPERM) {
+      lock.error_ = "cannot open " + path + ": " + std::strerror(err);
+      return lock;
+    }
+    // The folder cannot be written: reading it needs no lock of our own, but a holder elsewhere
+    // (one that could write it) still keeps it.
+    readOnly = true;
+    lock.fd_ = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (lock.fd_ < 0) {
+      lock.state_ = State::ReadOnly;
+      return lock;
+    }
   }
   int rc;
   do {
@@ -47,6 +59,10 @@ DirLock DirLock::TryAcquire(const std::string& dir) {
     }
     close(lock.fd_);
     lock.fd_ = -1;
+    return lock;
+  }
+  if (readOnly) {
+    lock.state_ = State::ReadOnly;
     return lock;
   }
   lock.state_ = State::Held;
@@ -84,7 +100,7 @@ void DirLock::Release() {
     close(fd_);
     fd_ = -1;
   }
-  if (state_ == State::Held) state_ = State::None;
+  if (state_ == State::Held || state_ == State::ReadOnly) state_ = State::None;
 }
 
 }  // namespace zz

@@ -8,6 +8,10 @@
 //
 // flock locks belong to one open of the file: a second TryAcquire on the same folder is refused
 // even within the holding process.
+//
+// A folder that cannot be written (a read-only disk or folder) is not refused: nothing can write
+// there, so the process may read it. The lock file is then opened for reading and locked when
+// it is there (so a holder elsewhere still shows as InUse), and the state is ReadOnly.
 #pragma once
 
 #include <string>
@@ -21,6 +25,7 @@ class DirLock {
   enum class State {
     None,      // not tried, or released
     Held,      // this object holds the lock
+    ReadOnly,  // the folder cannot be written; this process may read it (see above)
     InUse,     // another holder has it
     Failed,    // the lock file could not be made or locked (see error())
   };
@@ -37,6 +42,8 @@ class DirLock {
 
   State state() const { return state_; }
   bool held() const { return state_ == State::Held; }
+  // Held, or ReadOnly: the folder may be used, for reading at least.
+  bool usable() const { return state_ == State::Held || state_ == State::ReadOnly; }
   // The process id written by the holder (InUse only; 0 when it could not be read).
   int holderPid() const { return holderPid_; }
   const std::string& error() const { return error_; }

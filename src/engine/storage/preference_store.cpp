@@ -2,11 +2,9 @@
 
 #include <sqlite3.h>
 
-#include <ctime>
-#include <filesystem>
-#include <system_error>
-
 #include "engine/core/log.h"
+#include "engine/storage/storage_status.h"
+#include "engine/storage/store_file.h"
 
 namespace zz {
 
@@ -14,57 +12,10 @@ std::unique_ptr<PreferenceStore> PreferenceStore::current_;
 
 namespace {
 
-namespace fs = std::filesystem;
+constexpr const char* kSchema = "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, value TEXT NOT NULL)";
 
-// How an attempt to use a database file ended.
-enum class Attach { Ok, Unusable, Unavailable };
-
-struct AttachResult {
-  Attach outcome = Attach::Ok;
-  std::string error;
-};
-
-// Errors that say the file is not a store we can use (so it goes aside), as against errors of
-// the moment (busy, disk full, out of memory) that say nothing about the file.
-bool FileIsUnusable(int rc) {
-  switch (rc & 0xFF) {
-    case SQLITE_NOTADB:
-    case SQLITE_CORRUPT:
-    case SQLITE_FORMAT:
-    case SQLITE_CANTOPEN:
-    case SQLITE_READONLY:
-    case SQLITE_ERROR:  // a table or column of the wrong shape
-    case SQLITE_MISMATCH:
-    case SQLITE_CONSTRAINT:
-      return true;
-    default:
-      return false;
-  }
-}
-
-AttachResult Failure(sqlite3* db, int rc, const std::string& what) {
-  AttachResult r;
-  r.outcome = FileIsUnusable(rc) ? Attach::Unusable : Attach::Unavailable;
-  r.error = what + ": " + (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
-  return r;
-}
-
-// Runs a statement to its end; the first column of its first row goes to *firstRow.
-int Run(sqlite3* db, const char* sql, std::string* firstRow = nullptr) {
-  sqlite3_stmt* stmt = nullptr;
-  int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
-  if (rc != SQLITE_OK) return rc;
-  bool first = true;
-  while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-    if (first && firstRow) {
-      const unsigned char* text = sqlite3_column_text(stmt, 0);
-      *firstRow = text ? reinterpret_cast<const char*>(text) : "";
-    }
-    first = false;
-  }
-  sqlite3_finalize(stmt);
-  return rc == SQLITE_DONE ? SQLITE_OK : rc;
-}
+// Runs a statement without parameters or rows.
+int Run(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
 
 std::string ColumnText(sqlite3_stmt* stmt, int column) {
   const unsigned char* text = sqlite3_column_text(stmt, column);
@@ -73,85 +24,18 @@ std::string ColumnText(sqlite3_stmt* stmt, int column) {
               : std::string();
 }
 
-std::string UtcStamp() {
-  const std::time_t now = std::time(nullptr);
-  std::tm utc{};
-  gmtime_r(&now, &utc);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &utc);
-  return text;
-}
-
-// Moves the database file and its companions to "<path>.corrupt-<UTC stamp>[-n]".
-bool MoveAside(const std::string& path, std::string& aside, std::string& error) {
-  const std::string base = path + ".corrupt-" + UtcStamp();
-  std::error_code ec;
-  aside = base;
-  for (int n = 2; fs::exists(fs::symlink_status(aside, ec)); ++n) aside = base + "-" + std::to_string(n);
-  fs::rename(path, aside, ec);
-  if (ec) {
-    error = "cannot move it aside: " + ec.message();
-    return false;
-  }
-  // A stale write-ahead log must not be replayed into the fresh file.
-  for (const char* companion : {"-wal", "-shm", "-journal"}) {
-    const std::string from = path + companion;
-    if (!fs::exists(fs::symlink_status(from, ec))) continue;
-    fs::rename(from, aside + companion, ec);
-    if (ec) fs::remove(from, ec);
-  }
-  return true;
-}
-
-// Opens path as the store's database and reads every entry, or says why it cannot.
-AttachResult AttachDatabase(const std::string& path, sqlite3*& db, sqlite3_stmt*& upsert,
-                                   sqlite3_stmt*& remove,
-                                   std::map<std::string, std::string, std::less<>>& values) {
-  int rc = sqlite3_open_v2(path.c_str(), &db,
-                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
-  if (rc != SQLITE_OK) return Failure(db, rc, "open");
-  sqlite3_extended_result_codes(db, 1);
-  sqlite3_busy_timeout(db, 1000);
-  if (sqlite3_db_readonly(db, "main") == 1) return Failure(nullptr, SQLITE_READONLY, "open");
-
-  std::string verdict;
-  if ((rc = Run(db, "PRAGMA integrity_check", &verdict)) != SQLITE_OK) {
-    return Failure(db, rc, "integrity check");
-  }
-  if (verdict != "ok") {
-    AttachResult r;
-    r.outcome = Attach::Unusable;
-    r.error = "integrity check: " + verdict;
-    return r;
-  }
-  std::string mode;
-  if ((rc = Run(db, "PRAGMA journal_mode=WAL", &mode)) != SQLITE_OK) return Failure(db, rc, "journal");
-  if (mode != "wal") {
-    AttachResult r;
-    r.outcome = Attach::Unavailable;
-    r.error = "journal: the file system refuses write-ahead logging (" + mode + ")";
-    return r;
-  }
-  if ((rc = Run(db, "PRAGMA synchronous=FULL")) != SQLITE_OK) return Failure(db, rc, "synchronous");
-  rc = Run(db, "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, value TEXT NOT NULL)");
-  if (rc != SQLITE_OK) return Failure(db, rc, "create table");
-
+// Reads every entry of the store's table.
+int ReadEntries(sqlite3* db, std::map<std::string, std::string, std::less<>>& values) {
   sqlite3_stmt* select = nullptr;
-  rc = sqlite3_prepare_v2(db, "SELECT key, value FROM prefs", -1, &select, nullptr);
-  if (rc != SQLITE_OK) return Failure(db, rc, "read");
+  int rc = sqlite3_prepare_v2(db, "SELECT key, value FROM prefs", -1, &select, nullptr);
+  if (rc != SQLITE_OK) return rc;
   while ((rc = sqlite3_step(select)) == SQLITE_ROW) values[ColumnText(select, 0)] = ColumnText(select, 1);
   sqlite3_finalize(select);
-  if (rc != SQLITE_DONE) return Failure(db, rc, "read");
+  return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
 
-  rc = sqlite3_prepare_v3(db,
-                          "INSERT INTO prefs(key, value) VALUES(?1, ?2) "
-                          "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
-                          -1, SQLITE_PREPARE_PERSISTENT, &upsert, nullptr);
-  if (rc != SQLITE_OK) return Failure(db, rc, "prepare");
-  rc = sqlite3_prepare_v3(db, "DELETE FROM prefs WHERE key = ?1", -1, SQLITE_PREPARE_PERSISTENT,
-                          &remove, nullptr);
-  if (rc != SQLITE_OK) return Failure(db, rc, "prepare");
-  return {};
+int Prepare(sqlite3* db, const char* sql, sqlite3_stmt*& stmt) {
+  return sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
 }
 
 }  // namespace
@@ -159,57 +43,33 @@ AttachResult AttachDatabase(const std::string& path, sqlite3*& db, sqlite3_stmt*
 PreferenceStore::OpenResult PreferenceStore::Open(const std::string& dataDir) {
   Close();
   std::unique_ptr<PreferenceStore> store(new PreferenceStore());
-  OpenResult result;
-  result.path = (fs::path(dataDir) / kFileName).string();
-  store->path_ = result.path;
+  StoreFile file = OpenStoreFile(dataDir, kFileName, kSchema);
+  OpenResult result{file.outcome, file.path, file.movedAside, file.error};
+  store->path_ = file.path;
+  store->db_ = file.db;
+  store->writable_ = file.writable();
 
-  std::error_code ec;
-  fs::create_directories(dataDir, ec);
-  const bool existed = fs::exists(fs::symlink_status(result.path, ec));
-
-  const auto attach = [&]() {
-    AttachResult r = AttachDatabase(result.path, store->db_, store->upsert_, store->remove_,
-                                    store->values_);
-    if (r.outcome != Attach::Ok) {
-      // Closing would otherwise checkpoint the log into the file that just failed, and delete
-      // the log: the file goes aside as it was found.
-      if (store->db_) sqlite3_db_config(store->db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  if (store->db_) {
+    int rc = ReadEntries(store->db_, store->values_);
+    if (rc == SQLITE_OK && store->writable_) {
+      rc = Prepare(store->db_,
+                   "INSERT INTO prefs(key, value) VALUES(?1, ?2) "
+                   "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
+                   store->upsert_);
+      if (rc == SQLITE_OK) rc = Prepare(store->db_, "DELETE FROM prefs WHERE key = ?1", store->remove_);
+    }
+    if (rc != SQLITE_OK) {
+      // Checked a moment ago, so this is a failure of the moment: the file stays as it is.
+      result.error = std::string("read: ") + sqlite3_errmsg(store->db_);
+      result.outcome = OpenOutcome::MemoryOnly;
+      sqlite3_db_config(store->db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
       store->FinalizeStatements();
       store->values_.clear();
+      store->writable_ = false;
+      StorageStatus::SetSaving(kFileName, false, result.error);
+      Log::Error(std::string(kFileName) + ": cannot read " + result.path + " (" + result.error +
+                 "); the file is left as it is and nothing of this run will be kept in it.");
     }
-    return r;
-  };
-
-  AttachResult first = attach();
-  if (first.outcome == Attach::Ok) {
-    result.outcome = existed ? OpenOutcome::Opened : OpenOutcome::Created;
-  } else if (first.outcome == Attach::Unusable && existed) {
-    result.error = first.error;
-    std::string moveError;
-    if (MoveAside(result.path, result.movedAside, moveError)) {
-      AttachResult fresh = attach();
-      if (fresh.outcome == Attach::Ok) {
-        result.outcome = OpenOutcome::Recovered;
-        Log::Warning("Preferences: " + result.path + " could not be used (" + first.error +
-                     "); moved it to " + result.movedAside + " and started a fresh store.");
-      } else {
-        result.outcome = OpenOutcome::MemoryOnly;
-        result.error += "; a fresh store failed too (" + fresh.error + ")";
-        Log::Error("Preferences: " + result.path + " could not be used (" + first.error +
-                   "); moved it to " + result.movedAside + ", but a fresh store failed too (" +
-                   fresh.error + "); nothing of this run will be kept.");
-      }
-    } else {
-      result.outcome = OpenOutcome::MemoryOnly;
-      result.error += "; " + moveError;
-      Log::Error("Preferences: " + result.path + " could not be used (" + result.error +
-                 "); nothing of this run will be kept.");
-    }
-  } else {
-    result.outcome = OpenOutcome::MemoryOnly;
-    result.error = first.error;
-    Log::Error("Preferences: cannot use " + result.path + " (" + first.error +
-               "); nothing of this run will be kept.");
   }
   current_ = std::move(store);
   return result;
@@ -269,23 +129,26 @@ void PreferenceStore::DeleteAll() {
 
 bool PreferenceStore::Save() {
   if (!HasPendingWrites()) return true;
-  if (!db_) {
-    // Memory only: there is nowhere to write, and keeping a backlog would only grow.
+  if (!writable_) {
+    // Read-only or memory only: there is nowhere to write, and keeping a backlog would only grow.
     dirty_.clear();
     clearAll_ = false;
+    droppedWrites_ = true;
     return false;
   }
   std::string error;
   if (Commit(error)) {
     dirty_.clear();
     clearAll_ = false;
-    saveFailureLogged_ = false;
+    if (saveFailing_) StorageStatus::SetSaving(kFileName, true);
+    saveFailing_ = false;
     return true;
   }
-  if (!saveFailureLogged_) {
-    Log::Error("Preferences: saving " + path_ + " failed (" + error +
+  if (!saveFailing_) {
+    Log::Error(std::string(kFileName) + ": saving " + path_ + " failed (" + error +
                "); the changes are kept and saved again with the next save.");
-    saveFailureLogged_ = true;
+    StorageStatus::SetSaving(kFileName, false, error);
+    saveFailing_ = true;
   }
   return false;
 }

@@ -8,10 +8,10 @@
 //   store.SetString("kgcc", "...");
 //   store.Save();
 //
-// A store file that cannot be opened, is not a database or fails its integrity check is renamed
-// aside (prefs.sqlite3.corrupt-YYYYMMDD-HHMMSS, UTC) and a fresh one is started; one log line says so.
-// When not even a fresh file can be made (a read-only folder), the store lives in memory only and
-// says so. Before any Open, Current() is such a memory-only store.
+// The file is opened, checked and recovered as every store's is (see store_file.h): a damaged
+// file goes aside and a fresh store starts; a file that cannot be written for now (full disk,
+// read-only, I/O error) stays as it is, and the store runs read-only or from memory for the run.
+// Before any Open, Current() is a memory-only store.
 //
 // Open does not lock the folder against a second process: the caller holds a DirLock for that
 // (see dir_lock.h). Main thread only.
@@ -25,6 +25,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/storage/store_file.h"
+
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -34,17 +36,12 @@ class PreferenceStore {
  public:
   static constexpr const char* kFileName = "prefs.sqlite3";
 
-  enum class OpenOutcome {
-    Opened,        // an existing store was read
-    Created,       // no store was there; a fresh one was made
-    Recovered,     // the old file was unusable: moved aside, a fresh one made
-    MemoryOnly,    // no file could be made; nothing will last
-  };
+  using OpenOutcome = StoreOpenOutcome;
   struct OpenResult {
     OpenOutcome outcome = OpenOutcome::MemoryOnly;
     std::string path;       // the database file
-    std::string movedAside; // where an unusable file went (Recovered only)
-    std::string error;      // what went wrong (Recovered, MemoryOnly)
+    std::string movedAside; // where a damaged file went (Recovered only)
+    std::string error;      // what was found (every outcome but Opened and Created)
   };
 
   // Opens (creating the folder and file as needed) dataDir/prefs.sqlite3 and makes it Current().
@@ -63,13 +60,17 @@ class PreferenceStore {
   void DeleteKey(std::string_view key);
   void DeleteAll();
   // Commits the pending writes. False when the commit failed (logged); they stay pending, so
-  // the next Save tries again and nothing is lost while the process lives.
+  // the next Save tries again and nothing is lost while the process lives. A store that cannot
+  // be written (read-only, memory only) drops them and returns false.
   bool Save();
 
   // Every key and its text, sorted by key.
   std::vector<std::pair<std::string, std::string>> Entries() const;
   bool HasPendingWrites() const { return clearAll_ || !dirty_.empty(); }
-  bool persistent() const { return db_ != nullptr; }
+  // Whether writes reach the file (false when read-only or memory only).
+  bool persistent() const { return writable_; }
+  // Every write since Open is in the file: nothing pending, nothing dropped.
+  bool AllWritesSaved() const { return !HasPendingWrites() && !droppedWrites_; }
   const std::string& path() const { return path_; }
 
   PreferenceStore(const PreferenceStore&) = delete;
@@ -88,7 +89,9 @@ class PreferenceStore {
   sqlite3_stmt* upsert_ = nullptr;
   sqlite3_stmt* remove_ = nullptr;
   std::string path_;
-  bool saveFailureLogged_ = false;
+  bool writable_ = false;
+  bool droppedWrites_ = false;
+  bool saveFailing_ = false;  // the last commit failed
 
   static std::unique_ptr<PreferenceStore> current_;
 };

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "engine/storage/dir_lock.h"
 #include "engine/storage/store_test_support.h"
+#include "support/scratch_mount.h"
 
 namespace zz {
 namespace {
@@ -81,6 +83,33 @@ TEST(DirLockTest, AMissingFolderFailsWithAReason) {
   DirLock lock = DirLock::TryAcquire(dir / "no/such/folder");
   EXPECT_EQ(lock.state(), DirLock::State::Failed);
   EXPECT_NE(lock.error().find("zigzag.lock"), std::string::npos) << lock.error();
+}
+
+// A folder nothing can write needs no lock to be read: with no lock file it is ReadOnly, and a
+// lock file there is still locked (for reading), so a holder elsewhere still refuses it.
+TEST(DirLockTest, AReadOnlyFolderIsUsableForReading) {
+  test::ScratchMount disk(64 * 1024);
+  if (!disk.available()) GTEST_SKIP() << disk.why();
+  ASSERT_TRUE(disk.SetReadOnly(true));
+  DirLock lock = DirLock::TryAcquire(disk.path());
+  EXPECT_EQ(lock.state(), DirLock::State::ReadOnly) << lock.error();
+  EXPECT_TRUE(lock.usable());
+  EXPECT_FALSE(lock.held());
+  lock.Release();
+
+
+  // A folder the user cannot write, with a lock file that a holder has locked: still refused.
+  ASSERT_TRUE(disk.SetReadOnly(false));
+  DirLock holder = DirLock::TryAcquire(disk.path());
+  ASSERT_TRUE(holder.held());
+  chmod(disk.path().c_str(), 0555);
+  const std::string path = disk.path();
+  const auto stateAsNobody = [&] { return static_cast<int>(DirLock::TryAcquire(path).state()); };
+  const int whileHeld = test::RunAsNobody(stateAsNobody);
+  if (whileHeld == -1) GTEST_SKIP() << "cannot run a child as the user nobody";
+  EXPECT_EQ(whileHeld, static_cast<int>(DirLock::State::InUse));
+  holder.Release();
+  EXPECT_EQ(test::RunAsNobody(stateAsNobody), static_cast<int>(DirLock::State::ReadOnly));
 }
 
 }  // namespace

@@ -22,10 +22,8 @@ void StorageNotice::Update() {
 }
 
 Node* BuildStorageNotice() {
-  Node* root = Node::Create(StorageNotice::kRootName);
+  Node* root = ui::MakeCanvas(StorageNotice::kRootName, StorageNotice::kSortingOrder)->node();
   Node::DontDestroyOnLoad(root);
-  Canvas* canvas = root->AddComponent<Canvas>();
-  canvas->sortingOrder = StorageNotice::kSortingOrder;
 
   Image* band = ui::MakeImage("Notice", root, ui::kBottom, {0, 70}, {760, 76}, art::kUiPanel, kBand);
   band->type = ImageType::Sliced;

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "engine/core/component.h"
+#include "screens/widgets/popup_kit.h"
 
 namespace zz {
 
@@ -17,7 +18,7 @@ class Node;
 
 class StorageNotice : public Component {
  public:
-  static constexpr int kSortingOrder = 2500;
+  static constexpr int kSortingOrder = sort_order::kStorageNotice;
   static constexpr const char* kRootName = "(storage) Notice";
   static constexpr const char* kText = "Progress is not being saved";
 

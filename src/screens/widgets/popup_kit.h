@@ -35,6 +35,7 @@ inline constexpr int kPopup = 100;        // popups over a scene: settings, info
 inline constexpr int kCover = 1000;       // the scene-change cover (GlobalSplash)
 inline constexpr int kLeaderboard = 1500; // the leaderboard screen, opened over the menu
 inline constexpr int kVideo = 2000;       // a rewarded video over everything
+inline constexpr int kStorageNotice = 2500;  // the small "not being saved" line, takes no press
 }  // namespace sort_order
 
 namespace ui {

@@ -133,6 +133,32 @@ void BM_LevelColumn(benchmark::State& state) {
 }
 BENCHMARK(BM_LevelColumn)->Arg(1)->Arg(60)->Arg(120)->Unit(benchmark::kMicrosecond);
 
+// Level 60's row (every obstacle kind) made the given number of floors tall: the rate of
+// floors stays flat as the column grows when the builder's cost is linear in it.
+void BM_TallColumn(benchmark::State& state) {
+  Engine::Get().Reset();
+  Engine::Get().renderEnabled = false;
+  GameSettings gs = ShippedOrDie();
+  const int height = static_cast<int>(state.range(0));
+  gs.hardSettings = {gs.hardSettings[static_cast<size_t>(gs.RowForLevel(59))]};
+  gs.hardSettings[0].toLevel = 1;
+  gs.hardSettings[0].levelHeight = height;
+  gs.repeatFromIndex = 0;
+  size_t floors = 0;
+  for (auto _ : state) {
+    const std::optional<LevelLayout> layout = BuildLevelLayout(gs, 1, 0);
+    floors = layout ? layout->floors.size() : 0;
+    benchmark::DoNotOptimize(floors);
+    state.PauseTiming();
+    Engine::Get().Reset();
+    state.ResumeTiming();
+  }
+  state.counters["floors"] = static_cast<double>(floors);
+  state.counters["floors/s"] =
+      benchmark::Counter(static_cast<double>(floors) * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_TallColumn)->Arg(1'000)->Arg(10'000)->Arg(30'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 }  // namespace
 }  // namespace zz
 

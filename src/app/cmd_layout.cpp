@@ -183,6 +183,13 @@ int RunLayout(const LayoutOptions& options) {
     return 1;
   }
 
+  if (const int64_t column = LayoutColumnFloors(gs, options.level, options.floors); column > kMaxLayoutFloors) {
+    std::cerr << "zigzag: the column of level " << options.level << " would be " << column
+              << " floors (the finish and " << options.floors << " past it), more than the " << kMaxLayoutFloors
+              << " this command builds\n";
+    return 1;
+  }
+
   Engine& engine = Engine::Get();
   engine.renderEnabled = false;
   const std::optional<LevelLayout> layout = BuildLevelLayout(gs, options.level, options.floors);

@@ -63,7 +63,51 @@ LevelsError Fault(size_t lineIndex, int cell, std::string message) {
   return e;
 }
 
+// The first cell of a built row outside its documented range.
+std::optional<LevelsError> CheckRanges(const HardSettings& row, size_t li) {
+  auto outside = [&](int cell, auto value, auto lo, auto hi) -> std::optional<LevelsError> {
+    if (value >= lo && value <= hi) return std::nullopt;
+    std::string why = GameSettings::FormatCell(value) + " is outside " + GameSettings::FormatCell(lo) + " ... " +
+                      GameSettings::FormatCell(hi);
+    return Fault(li, cell, std::move(why));
+  };
+  std::optional<LevelsError> e;
+  if ((e = outside(2, row.hardLevel, 1, GameParams::kHardLevels))) return e;
+  if (row.levelHeight < 1)
+    return Fault(li, 3, std::to_string(row.levelHeight) +
+                            " floors leave no floor for the finish; it needs at least 1");
+  if ((e = outside(3, row.levelHeight, 1, GameSettings::kMaxLevelHeight))) return e;
+  if ((e = outside(18, row.coinsToSuperball, 0, GameSettings::kMaxCoinsToSuperball))) return e;
+  const Weights& w = row.weights;
+  const float weights[] = {w.cannon, w.laser, w.platform};
+  for (int i = 0; i < 3; ++i)
+    if ((e = outside(4 + i, weights[i], 0.0f, GameSettings::kMaxWeight))) return e;
+  const Platforms& p = w.platforms;
+  const std::pair<int, int> percents[] = {{7, p.staticPercent}, {8, p.movePercent},  {9, p.rotatePercent},
+                                          {10, p.moveRotatePercent}, {13, p.spikePercent}, {14, p.switchPercent}};
+  for (auto [cell, value] : percents)
+    if ((e = outside(cell, value, 0, 100))) return e;
+  // The kind of a platform is drawn from the four shares in turn, and spikes before switchers,
+  // so each group shares one hundred.
+  const int kinds = p.staticPercent + p.movePercent + p.rotatePercent + p.moveRotatePercent;
+  if (kinds > 100)
+    return Fault(li, 10, "the platform kinds (cells 7 to 10) add up to " + std::to_string(kinds) +
+                             "%, more than 100");
+  if (p.spikePercent + p.switchPercent > 100)
+    return Fault(li, 14, "spiked and switching (cells 13 and 14) add up to " +
+                             std::to_string(p.spikePercent + p.switchPercent) + "%, more than 100");
+  return std::nullopt;
+}
+
 }  // namespace
+
+std::string GameSettings::FormatCell(float value) {
+  char buf[32];
+  const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
+  return ec == std::errc() ? std::string(buf, end) : std::string("?");
+}
+
+std::string GameSettings::FormatCell(int value) { return std::to_string(value); }
 
 std::string LevelsError::ToString() const {
   std::string s = "levels text line " + std::to_string(line);
@@ -230,11 +274,7 @@ std::optional<LevelsError> GameSettings::ApplyLevels() {
       why += hardSettings.empty() ? " on the first row" : ": toLevel must rise from row to row";
       return fail(Fault(li, 1, why));
     }
-    if (row.hardLevel < 1 || row.hardLevel > GameParams::kHardLevels)
-      return fail(Fault(li, 2, std::to_string(row.hardLevel) + " is outside 1 ... 5"));
-    if (row.levelHeight < 1)
-      return fail(Fault(li, 3, std::to_string(row.levelHeight) +
-                                   " floors leave no floor for the finish; it needs at least 1"));
+    if (std::optional<LevelsError> e = CheckRanges(row, li)) return fail(std::move(*e));
     hardSettings.push_back(std::move(row));
   }
 

@@ -65,6 +65,13 @@ struct LevelsError {
 class GameSettings {
  public:
   static constexpr int kCells = 19;
+  // The documented ranges of the cells: difficulty 1 ... 5; level height 1 ... kMaxLevelHeight
+  // floors; coins to the super ball 0 ... kMaxCoinsToSuperball (0: the first coin charges it);
+  // weights 0 ... kMaxWeight; every percentage 0 ... 100, the four platform kinds together at
+  // most 100 and spiked plus switching at most 100.
+  static constexpr int kMaxLevelHeight = 10'000;
+  static constexpr int kMaxCoinsToSuperball = 1'000;
+  static constexpr float kMaxWeight = 1'000;
 
   std::string levelAsset;     // the levels text
   std::string outLevelAsset;  // a second text slot, kept for the authors; never read
@@ -72,9 +79,9 @@ class GameSettings {
   std::vector<HardSettings> hardSettings;
 
   // Rebuilds hardSettings (and repeatFromIndex, when the header names it) from levelAsset and
-  // checks the table: at least one row, toLevel rising from at least 1, difficulty 1 ... 5, a
-  // level height of at least 1, repeatFromIndex within the rows. On a fault the table is left
-  // empty and the first fault is returned.
+  // checks the table: at least one row, toLevel rising from at least 1, every cell within its
+  // range (above), repeatFromIndex within the rows. On a fault the table is left empty and the
+  // first fault is returned, with its line and cell.
   std::optional<LevelsError> ApplyLevels();
 
   // Index of the row for the 0-based level number; past the last row, rows repeatFromIndex ...
@@ -91,6 +98,9 @@ class GameSettings {
   // Cell writers: 0 and false are written blank.
   static std::string FloatToString(float value);
   static std::string BoolToString(bool value);
+  // A cell's value in a message: the shortest text that reads back as it.
+  static std::string FormatCell(float value);
+  static std::string FormatCell(int value);
 
   // The levels text built into the game (assets/levels.txt).
   static std::string_view ShippedLevelsText();

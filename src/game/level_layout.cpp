@@ -2,6 +2,7 @@
 
 #include "engine/core/node.h"
 #include "engine/core/world.h"
+#include "engine/physics/physics_world.h"
 #include "engine/render/sprite_renderer.h"
 #include "game/floor.h"
 #include "game/game_controller.h"
@@ -50,9 +51,16 @@ ObstacleRecord RecordObstacle(const Obstacle& o) {
   return r;
 }
 
+int64_t LayoutColumnFloors(const GameSettings& gs, int level, int floorsPastFinish) {
+  if (gs.hardSettings.empty() || level < 1) return 0;
+  const HardSettings& row = gs.hardSettings[static_cast<size_t>(gs.RowForLevel(level - 1))];
+  return int64_t{row.levelHeight} + std::max(0, floorsPastFinish);
+}
+
 std::optional<LevelLayout> BuildLevelLayout(const GameSettings& gs, int level,
                                             int floorsPastFinish) {
-  if (gs.hardSettings.empty() || level < 1) return std::nullopt;
+  const int64_t column = LayoutColumnFloors(gs, level, floorsPastFinish);
+  if (column == 0 || column > kMaxLayoutFloors) return std::nullopt;
 
   GameSettings settings = gs;  // the controller refers to its own copy while it builds
   Node* root = Node::Create("LevelLayout");
@@ -96,6 +104,9 @@ std::optional<LevelLayout> BuildLevelLayout(const GameSettings& gs, int level,
     }
     for (Obstacle* o : gc->obstacles)
       if (o->active && o->posY < retireBelow) o->Diactivate();
+    // Nothing steps the physics here, which alone would empty the broad phase's list of moved
+    // shapes; left to grow it makes each removal slower than the last.
+    PhysicsWorld::Get().FindNewContacts();
   }
 
   World::DestroyNow(root);

@@ -18,6 +18,7 @@
 #include "game/obstacles/platform_kind.h"
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -71,8 +72,17 @@ class Obstacle;
 FloorRecord RecordFloor(const Floor& f, int n);
 ObstacleRecord RecordObstacle(const Obstacle& o);
 
+// The tallest column BuildLevelLayout builds, finish and floors past it together. Its time is
+// linear in the column (bench_level's BM_TallColumn).
+inline constexpr int kMaxLayoutFloors = 100'000;
+
+// Floors of the column of `level` (counted from 1) up to `floorsPastFinish` past the finish;
+// 0 when the table is empty or `level` is below 1.
+int64_t LayoutColumnFloors(const GameSettings& gs, int level, int floorsPastFinish);
+
 // The layout of `level` (counted from 1) with `floorsPastFinish` floors built beyond the
-// finish floor. Empty when the table is empty or `level` is below 1.
+// finish floor. Empty when the table is empty, `level` is below 1 or the column is taller than
+// kMaxLayoutFloors.
 std::optional<LevelLayout> BuildLevelLayout(const GameSettings& gs, int level, int floorsPastFinish);
 
 }  // namespace zz

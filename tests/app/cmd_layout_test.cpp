@@ -87,6 +87,9 @@ TEST(LayoutCommandTest, ABrokenLevelsTextIsRefusedWithItsLineAndCell) {
       {"a;1;1;20;;;1;100", "line 2, cell 8 (movePercent)"},
       {"a;1;x;20;;;1;100;;;;;;;;;;;10", "line 2, cell 2 (hardLevel)"},
       {"a;1;1;20;;;1;100;;;;;;;;;;;10\nb;1;1;20;;;1;100;;;;;;;;;;;10", "line 3, cell 1 (toLevel)"},
+      // A level height near the largest int once overflowed the column and ran out of memory.
+      {"a;1;1;2147483647;;;1;100;;;;;;;;;;;10", "line 2, cell 3 (levelHeight): 2147483647 is outside 1 ... 10000"},
+      {"a;1;1;20;;;1;101;;;;;;;;;;;10", "line 2, cell 7 (staticPercent)"},
   };
   TempDir dir;
   for (const Case& c : cases) {
@@ -105,6 +108,24 @@ TEST(LayoutCommandTest, ABrokenLevelsTextIsRefusedWithItsLineAndCell) {
   RunResult missing = RunZigzag({"layout", "--level", "1", "--levels", dir.path() + "/none.txt"});
   EXPECT_EQ(missing.exitCode, 1);
   EXPECT_NE(missing.err.find("cannot read"), std::string::npos);
+}
+
+TEST(LayoutCommandTest, AColumnTallerThanTheBoundIsRefusedBeforeItIsBuilt) {
+  const std::string header =
+      "name;toLevel;hardLevel;levelHeight;cannon;laser;platform;static;move;rotate;moveRotate;"
+      "vertical;horizontal;spikePercent;switchPercent;spikeSide;switcherSide;coinLevel;"
+      "coinsToSuperball;repeatFromIndex=0\n";
+  TempDir dir;
+  const std::string path = dir.path() + "/tall.txt";
+  std::ofstream(path) << header << "tall;1;1;10000;;;1;100;;;;;;;;;;;10";
+  RunResult tooTall = RunZigzag({"layout", "--level", "1", "--floors", "90001", "--levels", path});
+  EXPECT_EQ(tooTall.exitCode, 1);
+  EXPECT_NE(tooTall.err.find("100001 floors"), std::string::npos) << tooTall.err;
+  EXPECT_NE(tooTall.err.find("more than the 100000"), std::string::npos) << tooTall.err;
+  EXPECT_TRUE(tooTall.out.empty());
+  RunResult atTheBound = RunZigzag({"layout", "--level", "1", "--floors", "90000", "--levels", path});
+  EXPECT_EQ(atTheBound.exitCode, 0) << atTheBound.err;
+  EXPECT_NE(atTheBound.out.find("\n100000 "), std::string::npos);  // the last floor built
 }
 
 TEST(LayoutCommandTest, BadArgumentsShowTheUsage) {

@@ -291,7 +291,7 @@ TEST_F(ObstacleChoiceTest, PlatformSizesAndKinds) {
   const Case cases[] = {
       {"spiked statics", 1, 100, 0, 100, 0, true, false, false},
       {"switching statics", 2, 100, 0, 0, 100, false, true, false},
-      {"sliders are never flagged", 5, 0, 100, 100, 100, false, false, true},
+      {"sliders are never flagged", 5, 0, 100, 60, 40, false, false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -261,6 +261,75 @@ TEST(GameSettingsTest, BrokenTextsNameTheLineAndTheCell) {
   }
 }
 
+// Row(2) with some cells replaced: {cell, text}.
+std::string RowWith(const std::vector<std::pair<int, std::string>>& cells) {
+  std::vector<std::string> c = {"r", "2", "1", "20", "", "", "1", "100", "", "", "", "", "", "", "", "", "", "", "10"};
+  for (const auto& [i, text] : cells) c[static_cast<size_t>(i)] = text;
+  std::string row = c[0];
+  for (size_t i = 1; i < c.size(); ++i) row += ";" + c[i];
+  return row;
+}
+
+TEST(GameSettingsTest, CellsOutsideTheirRangesAreRefusedWithTheirLineAndCell) {
+  struct Case {
+    std::vector<std::pair<int, std::string>> cells;
+    int cell;
+    const char* field;
+    const char* says;
+  };
+  const Case cases[] = {
+      {{{3, "10001"}}, 3, "levelHeight", "10001 is outside 1 ... 10000"},
+      {{{3, "2147483647"}}, 3, "levelHeight", "outside 1 ... 10000"},
+      {{{3, "-5"}}, 3, "levelHeight", "at least 1"},
+      {{{18, "-1"}}, 18, "coinsToSuperball", "-1 is outside 0 ... 1000"},
+      {{{18, "1001"}}, 18, "coinsToSuperball", "outside 0 ... 1000"},
+      {{{4, "-0.5"}}, 4, "weights.cannon", "-0.5 is outside 0 ... 1000"},
+      {{{5, "1e30"}}, 5, "weights.laser", "outside 0 ... 1000"},
+      {{{6, "1000.5"}}, 6, "weights.platform", "outside"},
+      {{{7, "101"}}, 7, "staticPercent", "101 is outside 0 ... 100"},
+      {{{7, ""}, {8, "-1"}}, 8, "movePercent", "-1 is outside 0 ... 100"},
+      {{{7, "0"}, {9, "250"}}, 9, "rotatePercent", "outside 0 ... 100"},
+      {{{7, "0"}, {10, "-2147483648"}}, 10, "moveRotatePercent", "outside 0 ... 100"},
+      {{{13, "101"}}, 13, "spikePercent", "outside 0 ... 100"},
+      {{{14, "-3"}}, 14, "switchPercent", "outside 0 ... 100"},
+      {{{7, "60"}, {8, "30"}, {9, "20"}}, 10, "moveRotatePercent", "add up to 110%"},
+      {{{7, "25"}, {8, "25"}, {9, "25"}, {10, "26"}}, 10, "moveRotatePercent", "add up to 101%"},
+      {{{13, "70"}, {14, "40"}}, 14, "switchPercent", "add up to 110%"},
+  };
+  for (const Case& c : cases) {
+    GameSettings gs;
+    gs.levelAsset = Text({Row(1), RowWith(c.cells)});
+    const std::string row = RowWith(c.cells);
+    const std::optional<LevelsError> err = gs.ApplyLevels();
+    ASSERT_TRUE(err.has_value()) << row;
+    EXPECT_EQ(err->line, 3) << row;
+    EXPECT_EQ(err->cell, c.cell) << row;
+    EXPECT_EQ(err->field, c.field) << row;
+    EXPECT_NE(err->message.find(c.says), std::string::npos) << row << ": " << err->message;
+    EXPECT_TRUE(gs.hardSettings.empty()) << row;
+  }
+}
+
+TEST(GameSettingsTest, CellsAtTheEndsOfTheirRangesAreTaken) {
+  const std::vector<std::pair<int, std::string>> edges[] = {
+      {{3, "1"}},
+      {{3, "10000"}},
+      {{18, "0"}, {4, "0"}, {5, "0"}, {6, "0"}},
+      {{18, "1000"}, {4, "1000"}, {5, "1000"}, {6, "1000"}},
+      {{7, "25"}, {8, "25"}, {9, "25"}, {10, "25"}, {13, "100"}},
+      {{7, "0"}, {14, "100"}},
+      {{7, "0"}, {13, "50"}, {14, "50"}},
+      // A coin level reads none of the obstacle cells, so what they hold does not matter.
+      {{17, "1"}, {7, "500"}, {13, "-4"}, {4, "-1"}},
+  };
+  for (const auto& cells : edges) {
+    GameSettings gs;
+    gs.levelAsset = Text({RowWith(cells)});
+    const std::optional<LevelsError> err = gs.ApplyLevels();
+    EXPECT_FALSE(err.has_value()) << RowWith(cells) << ": " << (err ? err->ToString() : "");
+  }
+}
+
 TEST(GameSettingsTest, ABrokenRebuildDropsTheOldTable) {
   GameSettings gs;
   gs.levelAsset = Text({Row(1), Row(2)});

@@ -211,13 +211,18 @@ bool PhysicsWorld::FixtureOverlaps(const b2Fixture& fixture, const b2Shape& shap
   return b2TestOverlap(fixture.GetShape(), 0, &shape, 0, fixture.GetBody()->GetTransform(), xf);
 }
 
+void PhysicsWorld::FindNewContacts() {
+  // Box2D offers its contact manager only as const; the world itself is not.
+  const_cast<b2ContactManager&>(world_->GetContactManager()).FindNewContacts();
+}
+
 void PhysicsWorld::FixedStep(float dt) {
   // 1. What code changed since the last step.
   stepClock_ += dt;
   for (size_t i = 0; i < bodies_.size(); ++i) bodies_[i]->BeforeStep(stepClock_, dt);
   for (size_t i = 0; i < colliders_.size(); ++i) colliders_[i]->SyncWithNode();
   // Pairs for shapes made or moved since the last step, so this step already updates them.
-  const_cast<b2ContactManager&>(world_->GetContactManager()).FindNewContacts();
+  FindNewContacts();
 
   // 2. The step.
   world_->Step(dt, velocityIterations, positionIterations);

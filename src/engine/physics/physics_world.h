@@ -79,6 +79,12 @@ class PhysicsWorld final : public FrameSystem, public b2ContactListener, public 
     KeepContacts& operator=(const KeepContacts&) = delete;
   };
 
+  // Pairs for the shapes made or moved since the last step. Box2D keeps those shapes in a
+  // buffer that every shape's removal searches, emptied only here; code that builds and
+  // removes many shapes without stepping (the layout tool) calls this between batches so its
+  // cost stays linear.
+  void FindNewContacts();
+
   // Whether the fixture's shape contains the world point / overlaps the shape at `xf`.
   static bool FixtureOverlaps(const b2Fixture& fixture, const b2Shape& shape, const b2Transform& xf);
 

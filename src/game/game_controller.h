@@ -22,6 +22,7 @@
 #pragma once
 
 #include "engine/core/component.h"
+#include "engine/core/engine.h"
 #include "engine/core/math.h"
 #include "engine/core/node.h"
 #include "engine/core/object.h"
@@ -174,10 +175,11 @@ class GameController : public Component {
   void Variables();
   // superBallOffset := 0, superBallTap := 1 / coinsToSuperball of the row.
   void ResetSuperBall();
-  // The frame step (Update calls it): delta, background flash, touches, recycling, obstacle
-  // updates, the switch signal.
+  // The frame step (Update calls it): delta, background flash, recycling, obstacle updates, the
+  // switch signal.
   void FrameStep();
-  // A touch that began this frame makes the ball jump while playing.
+  // A touch that began this frame makes the ball jump while playing. It runs right after the
+  // input poll (TouchStep), so the jump's force acts in this frame's first physics step.
   void CheckTouches();
   // After every frame's updates (LateUpdate calls it): the camera, then the lava while playing.
   void AfterFrameStep();
@@ -257,6 +259,22 @@ class GameController : public Component {
   void ClearWalls(Floor& f);
   float& LiveWeight(int kind);
 
+  // The touch-to-jump step of the frame, registered while the controller is enabled: after every
+  // input system, before the physics steps.
+  class TouchStep final : public FrameSystem {
+   public:
+    static constexpr int kOrder = -50;
+    explicit TouchStep(GameController& gc) : gc_(gc) {}
+    ~TouchStep() override { Engine::Get().RemoveSystem(this); }
+    TouchStep(const TouchStep&) = delete;
+    TouchStep& operator=(const TouchStep&) = delete;
+    void PollInput() override { gc_.CheckTouches(); }
+
+   private:
+    GameController& gc_;
+  };
+
+  TouchStep touchStep_{*this};
   ContinueOffer* subscribedOffer_ = nullptr;
   Event<bool>::Token reviveToken_ = 0;
   Event<>::Token closedToken_ = 0;

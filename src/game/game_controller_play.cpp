@@ -34,9 +34,15 @@ constexpr std::string_view kFlash = "_Flash";
 constexpr int kPlayRoutines = 96;
 }  // namespace
 
-void GameController::OnEnable() { SubscribeOffer(); }
+void GameController::OnEnable() {
+  SubscribeOffer();
+  Engine::Get().AddSystem(&touchStep_, TouchStep::kOrder);
+}
 
-void GameController::OnDisable() { UnsubscribeOffer(); }
+void GameController::OnDisable() {
+  Engine::Get().RemoveSystem(&touchStep_);
+  UnsubscribeOffer();
+}
 
 void GameController::SubscribeOffer() {
   if (subscribedOffer_ == cc) return;
@@ -140,8 +146,6 @@ void GameController::FrameStep() {
     BgMatFlash -= 2 * delta;
     if (BgMat) BgMat->SetFloat(kFlash, BgMatFlash);
   }
-
-  CheckTouches();
 
   const float retireBelow = newCameraPos.y + minFloorPosY;
   if (!gameFloors.empty() && gameFloors[static_cast<size_t>(activeFloor)]->posY < retireBelow) {

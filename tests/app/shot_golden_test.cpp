@@ -68,8 +68,8 @@ void PrintTo(const GoldenShot& s, std::ostream* os) { *os << s.golden; }
 const GoldenShot kShots[] = {
     {"game_level1_cover.png", 1, 2, nullptr, false, "the scene cover wiping open in the theme's background colour"},
     {"game_level1_tap_to_play.png", 1, 30, nullptr, false, "the first level waiting: ball, tap hint, HUD, lava glow"},
-    {"game_level15_climb.png", 15, 340, "game_level15.taps", false,
-     "mid-climb among slanted walls: cannons, a laser, coins, the ball's trail"},
+    {"game_level15_climb.png", 15, 380, "game_level15.taps", false,
+     "mid-climb among slanted walls: cannons, a laser's guns, the ball's trail"},
     {"game_level10_coins.png", 10, 200, "game_level10.taps", false, "a coin level with coins on both sides"},
     {"game_level15_tall.png", 15, 300, "game_level15.taps", true, "the tall canvas: a bullet in flight, more column"},
 };

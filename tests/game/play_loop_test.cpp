@@ -144,8 +144,38 @@ TEST_F(PlayLoopTest, TouchesJumpOnlyInPlayAndNotInTheFirstTapsDelay) {
   rig.Run(0.15f);
   const float before = rig.body->velocity().y;
   PlayRig::Touch();
-  rig.Frames(2);  // the jump's force acts in the next physics step (50 a second, 60 frames)
   EXPECT_GT(rig.body->velocity().y, before + 1);  // now it jumps
+}
+
+TEST_F(PlayLoopTest, ATapActsInTheFirstPhysicsStepAfterTheInputPoll) {
+  PlayRig rig({Plain()}, 2);
+  rig.Begin();
+  rig.gc->FirstTap();
+  rig.Run(0.15f);
+  Engine& engine = Engine::Get();
+  float jumpSpeed = 0;  // the upward speed a jump leaves after its step
+  int stepless = 0;
+  // A tap every 25 frames (1 more than whole tenths of a second, where steps and frames meet),
+  // so six taps press in every place a frame takes among the steps, one of them with no step.
+  int waited = 0;
+  for (int tap = 0; tap < 6; ++tap) {
+    rig.Frames(24 - waited);
+    ASSERT_LT(rig.body->velocity().y, 5.0f) << "tap " << tap << ": the last jump has slowed down";
+    InputSystem::Get().InjectPointerDown(10, 10);
+    rig.Frames(1);
+    waited = 0;
+    if (engine.lastFixedSteps() == 0) {
+      ++stepless;
+      rig.Frames(1);  // no step in the tap's frame: the next frame's first one
+      waited = 1;
+    }
+    const float vy = rig.body->velocity().y;
+    if (tap == 0) jumpSpeed = vy;
+    EXPECT_GT(vy, 10.0f) << "tap " << tap;
+    EXPECT_NEAR(vy, jumpSpeed, 0.01f) << "tap " << tap << ": the jump took one step, not more";
+    InputSystem::Get().InjectPointerUp(10, 10);
+  }
+  EXPECT_EQ(stepless, 1);
 }
 
 TEST_F(PlayLoopTest, ALossInTheFirstTapsDelayIsNotTurnedIntoPlay) {

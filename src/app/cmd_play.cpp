@@ -14,6 +14,9 @@ void SetupPlay(CLI::App& root, CommandContext&) {
   root.add_option("--exit-after", options.exitAfter, "Quit once N attempts are over (won or lost)")
       ->type_name("N")
       ->check(CLI::Range(1, 1000000).description(""));
+  root.add_flag("--reduce-flashing", options.reduceFlashing,
+                "Fewer, softer flashes: no flash on wall hits, dimmer win and loss flashes, no camera shake "
+                "(for this run; the settings switch keeps it on)");
   root.add_option("--timings", options.timingsPath,
                   "Write how long the start-up took, up to the first drawn frame, to FILE (JSON)")
       ->type_name("FILE");

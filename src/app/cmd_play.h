@@ -19,6 +19,7 @@ struct PlayOptions {
   bool autoplay = false;    // the built-in player taps, through the same input as a person
   int exitAfter = 0;        // quit once this many attempts are over; 0: until the window closes
   std::string timingsPath;  // where to write the start-up report (JSON); empty: nowhere
+  bool reduceFlashing = false;  // fewer, softer flashes for this run, whatever the stored switch
 };
 
 // The options given to this run (filled while the command line is parsed).

@@ -14,6 +14,7 @@
 #include "persistence/prefs_text.h"
 #include "persistence/secure_prefs.h"
 #include "persistence/sprefs.h"
+#include "persistence/stored_keys.h"
 
 namespace zz::app {
 namespace {
@@ -49,20 +50,23 @@ std::string Escape(std::string_view text) {
   return out;
 }
 
-// Each entry as: kind, key, value, stored text (tab-separated).
+// Each entry as: kind, key, value, stored text, meaning (tab-separated; the meaning is empty
+// for a key the game does not know).
 //   des     a plain key whose value deciphers as SPrefs writes it
 //   aes     a key and value that decipher as SecurePrefs writes them; stored: "KEY VALUE"
 //   plain   neither: a value stored as it is (or by other build keys), shown as stored
 void Dump() {
   for (const auto& [key, stored] : PreferenceStore::Current().Entries()) {
     if (std::optional<std::string> value = SPrefs::decrypt(stored)) {
-      std::cout << "des\t" << Escape(key) << '\t' << Escape(*value) << '\t' << Escape(stored) << '\n';
+      std::cout << "des\t" << Escape(key) << '\t' << Escape(*value) << '\t' << Escape(stored) << '\t'
+                << StoredKeyMeaning(key) << '\n';
     } else if (std::optional<std::string> name = SecurePrefs::Decrypt(key)) {
       std::optional<std::string> secureValue = SecurePrefs::Decrypt(stored);
       std::cout << "aes\t" << Escape(*name) << '\t' << Escape(secureValue.value_or("")) << '\t'
-                << Escape(key) << ' ' << Escape(stored) << '\n';
+                << Escape(key) << ' ' << Escape(stored) << '\t' << StoredKeyMeaning(*name) << '\n';
     } else {
-      std::cout << "plain\t" << Escape(key) << '\t' << Escape(stored) << '\t' << Escape(stored) << '\n';
+      std::cout << "plain\t" << Escape(key) << '\t' << Escape(stored) << '\t' << Escape(stored) << '\t'
+                << StoredKeyMeaning(key) << '\n';
     }
   }
 }
@@ -178,7 +182,8 @@ void Setup(CLI::App& root, CommandContext& ctx) {
     if (value) sub->add_option("VALUE", options->value, "New value")->required();
     sub->callback([&ctx, options, action] { ctx.exitCode = Run(ctx, action, *options); });
   };
-  add("dump", "Every key: kind, key, value, stored text (tab-separated)", Action::Dump, false, false);
+  add("dump", "Every key: kind, key, value, stored text, what the key means (tab-separated)", Action::Dump,
+      false, false);
   add("get", "The value of KEY", Action::Get, true, false);
   add("set-int", "Store a 32-bit integer", Action::SetInt, true, true);
   add("set-float", "Store a float", Action::SetFloat, true, true);

@@ -155,6 +155,7 @@ void Startup::WireInput() {
 void Startup::SetUpProgress() {
   EnsureGlobalSplash();
   DataManager* dm = DataManager::Init();
+  dm->reduceFlashingThisRun = options_.reduceFlashing;
 
   // Every ball gets a stored state; ball 0 and every subscription ball are always owned.
   const std::vector<BallTableRow>& table = BallSettings::BuiltInTable();

@@ -26,6 +26,7 @@
 #include "engine/core/math.h"
 #include "engine/core/node.h"
 #include "engine/core/object.h"
+#include "game/flash_limiter.h"
 #include "game/game_controller_ports.h"
 #include "game/game_settings.h"
 #include "game/obstacles/obstacle_type.h"
@@ -122,6 +123,9 @@ class GameController : public Component {
   int levelCoins = 0;
   int hardSettingsLevel = 0;  // index of the level row in use
   float BgMatFlash = 0;
+  // Ours, read from the player's switch at set-up: no background flash on wall hits, dimmer
+  // win, loss and revive flashes, no camera shake.
+  bool reduceFlashing = false;
   float floorOffset = 0;  // height of the level's top, for the progress bar
   Vec3 unusedPoint{100, 1000, 0};
   Vec3 curFloorPos{0, 0, 0};
@@ -204,8 +208,13 @@ class GameController : public Component {
   // The continue popup's events.
   void ContinueClosed();
   void Revive(bool forCoins);
-  // Six sideways tweens of the camera's own node.
+  // Six sideways tweens of the camera's own node (none with reduceFlashing).
   void ShakeCameraGameOver();
+  // The HUD's white flash of `fade` after `delay`: dimmed with reduceFlashing; a passing one
+  // (not an outcome) only when the flash budget has room.
+  void Flash(float delay, float fade, bool passing);
+  // The alpha the HUD's flashes are scaled by with reduceFlashing.
+  static constexpr float kReducedFlashAlpha = 0.3f;
 
   // The attempt has asked for the start scene (ToStartRoutine's last step).
   bool leftToStart() const { return leftToStart_; }
@@ -252,6 +261,7 @@ class GameController : public Component {
   void SubscribeOffer();
   void UnsubscribeOffer();
   void WatchFloor(const Floor& f);
+  FlashLimiter flashes_;
 
   void PlaceFinish(const Floor& f, float freeWidth);
   void ShiftWeights(int kind);

@@ -6,6 +6,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/node.h"
 #include "engine/core/scene.h"
+#include "engine/core/time.h"
 #include "engine/core/tween.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/render/camera.h"
@@ -100,7 +101,7 @@ void GameController::TurnOnSuperBall() {
 
 void GameController::TurnOffSuperBall() {
   Play(am, &AudioManager::PowerUp);
-  if (gui) gui->FlashRevive(0, 0.5f);
+  Flash(0, 0.5f, true);
   if (player && player->superballLoop) player->superballLoop->SetEnabled(false);
   superBall = false;
   ResetSuperBall();
@@ -117,7 +118,8 @@ void GameController::TurnOffSuperBall() {
 
 void GameController::TouchWall(Vec3 touchPos) {
   Play(am, &AudioManager::BounceWall);
-  BgMatFlash = 1;
+  // Walls are hit once or twice a second: the background brightens only when there is room.
+  if (!reduceFlashing && flashes_.TryPassing(Time::unscaledTimeAsDouble())) BgMatFlash = 1;
   if (dustParts) {
     dustParts->node()->SetPosition(touchPos);
     dustParts->Play();
@@ -149,7 +151,7 @@ void GameController::PlayerGameOver() {
 }
 
 Routine GameController::PlayerGameOverRoutine(Vec3 pos) {
-  if (gui) gui->FlashRevive(0.2f, 1);
+  Flash(0.2f, 1, false);
   co_await Wait(0.1f);
   if (gameOverFX) gameOverFX->PutFX(gameTime, 2, pos);
   ShakeCameraGameOver();
@@ -164,7 +166,7 @@ Routine GameController::PlayerGameOverRoutine(Vec3 pos) {
 }
 
 void GameController::ShakeCameraGameOver() {
-  if (!cameraMainTR) return;
+  if (!cameraMainTR || reduceFlashing) return;
   static constexpr float kTo[6] = {0.5f, -0.4f, 0.3f, -0.2f, 0.1f, 0};
   for (int i = 0; i < 6; ++i)
     Tweens::LocalMoveX(cameraMainTR, kTo[i], 0.15f).SetEase(Ease::InOutSine).SetDelay(0.15f * static_cast<float>(i));
@@ -175,7 +177,7 @@ void GameController::PlayerWin() {
   CloseOpenHint();
   if (tutorController) tutorController->SetEnabled(false);
   Play(am, &AudioManager::Win);
-  if (gui) gui->FlashRevive(0, 1);
+  Flash(0, 1, false);
   if (finishFX && finishSr) finishFX->PutFX(gameTime, 2, finishSr->node()->position());
   HapticFeedback::Notification(HapticFeedback::NotificationType::Success);
   gameState = GameState::GameOver;
@@ -198,8 +200,19 @@ Routine GameController::SelfJump() {
 
 void GameController::ContinueClosed() { StartRoutine(ToStartRoutine(0)); }
 
+void GameController::Flash(float delay, float fade, bool passing) {
+  if (!gui) return;
+  const double now = Time::unscaledTimeAsDouble();
+  if (passing) {
+    if (!flashes_.TryPassing(now)) return;
+  } else {
+    flashes_.Note(now);
+  }
+  gui->FlashRevive(delay, reduceFlashing ? fade * kReducedFlashAlpha : fade);
+}
+
 void GameController::Revive(bool /*forCoins*/) {
-  if (gui) gui->FlashRevive(0, 1);
+  Flash(0, 1, false);
   Play(am, &AudioManager::Revive);
   if (firstTapGO) firstTapGO->SetActive(true);
 

@@ -87,6 +87,7 @@ void GameController::LevelSetUp() {
   if (!camera) camera = Camera::main();
   if (camera) cameraMainTR = camera->node();
   if (player) player->gc = this;
+  reduceFlashing = dm->FlashesReduced();
   if (BgMat) BgMat->SetFloat(kFlash, BgMatFlash);
 
   const float aspect = camera ? camera->EffectiveAspect(camera->PixelViewport()) : 1.0f;

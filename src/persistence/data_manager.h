@@ -168,6 +168,9 @@ class DataManager : public Component {
   StoredValue<bool> soundMute{"kngsm", false, [](bool) { OnSoundMuteChanged.Invoke(); }};
   StoredValue<bool> musicMute{"kngmm", false, [](bool muted) { OnMusicMuteChanged.Invoke(muted); }};
   StoredValue<bool> vibroMute{"kngvm", false};
+  // Ours: fewer, softer flashes in play (no background flash on wall hits, dimmer win and loss
+  // flashes, no camera shake).
+  StoredValue<bool> reduceFlashing{"kngrf", false};
   // The player has pressed Play once, accepting the terms and the privacy notice.
   StoredValue<bool> privacyConfirmed{"kngpc", false};
   StoredValue<bool> reviewLevel1Showed{"reviewLevel1Showed", false};
@@ -194,6 +197,10 @@ class DataManager : public Component {
   int sessionLevels = 0;   // levels since the free chest was last offered
   int playsToShop = 0;     // levels since the store last opened on its own
   int failsToSkip = 0;     // losses in a row
+  bool reduceFlashingThisRun = false;  // --reduce-flashing: on for this run, whatever is stored
+
+  // The stored switch, or this run's.
+  bool FlashesReduced() const { return reduceFlashingThisRun || reduceFlashing; }
 
   bool DMHasKey(std::string_view key) const;
 

@@ -5,7 +5,10 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <algorithm>
 #include <fstream>
+#include <sstream>
+#include <string>
 
 #include "app/run_binary.h"
 #include "engine/core/engine.h"
@@ -48,7 +51,7 @@ TEST_F(PrefsCliTest, Tutorial_SetGetAndDump) {
   EXPECT_EQ(dump.exitCode, 0);
   InStore([&] {
     const std::string stored = PreferenceStore::Current().GetString("kgcc");
-    EXPECT_EQ(dump.out, "des\tkgcc\t120\t" + stored + "\n");
+    EXPECT_EQ(dump.out, "des\tkgcc\t120\t" + stored + "\tcoins\n");
     EXPECT_EQ(SPrefs::GetInt("kgcc"), 120);
   });
 }
@@ -149,6 +152,31 @@ TEST_F(PrefsCliTest, DeleteAndResetLast) {
   EXPECT_EQ(Prefs({"dump"}).out, "");
 }
 
+TEST_F(PrefsCliTest, DumpSaysWhatEveryKeyOfAPlayedGameMeans) {
+  // A played and won attempt writes the progress of a real game, secure keys among them.
+  ASSERT_EQ(RunZigzag({"--data-dir", dir.path(), "sim", "--level", "1"}).exitCode, 0);
+  InStore([] {
+    SPrefs::SetInt("kngab_12", -2);
+    SecurePrefs::SetBool("kntf", true);
+    SecurePrefs::Save();
+  });
+  RunResult dump = Prefs({"dump"});
+  ASSERT_EQ(dump.exitCode, 0) << dump.err;
+  std::istringstream lines(dump.out);
+  std::string line;
+  int seen = 0;
+  for (; std::getline(lines, line); ++seen) {
+    const size_t lastTab = line.rfind('\t');
+    ASSERT_NE(lastTab, std::string::npos) << line;
+    EXPECT_EQ(std::count(line.begin(), line.end(), '\t'), 4) << line;
+    EXPECT_FALSE(line.substr(lastTab + 1).empty()) << "no meaning for: " << line;
+  }
+  EXPECT_GE(seen, 6);
+  EXPECT_NE(dump.out.find("\tkglc\t"), std::string::npos);
+  EXPECT_NE(dump.out.find("\tlevel (0-based)\n"), std::string::npos) << dump.out;
+  EXPECT_NE(dump.out.find("\tball state (1+ owned, 0 locked, -n videos watched)\n"), std::string::npos);
+}
+
 TEST_F(PrefsCliTest, DumpShowsEveryKindOnOneLineEach) {
   InStore([] {
     SPrefs::SetString("line", "two\nlines\tand\\tab");
@@ -162,10 +190,10 @@ TEST_F(PrefsCliTest, DumpShowsEveryKindOnOneLineEach) {
     PreferenceStore& store = PreferenceStore::Current();
     const std::string secureKey = SecurePrefs::Encrypt("qk.tm.kdt");
     const std::string expected =
-        "des\tline\ttwo\\nlines\\tand\\\\tab\t" + store.GetString("line") + "\n" +
-        "plain\tplain\ta;b\ta;b\n";
-    const std::string secureLine =
-        "aes\tqk.tm.kdt\t-3600\t" + secureKey + " " + store.GetString(secureKey) + "\n";
+        "des\tline\ttwo\\nlines\\tand\\\\tab\t" + store.GetString("line") + "\t\n" +
+        "plain\tplain\ta;b\ta;b\t\n";
+    const std::string secureLine = "aes\tqk.tm.kdt\t-3600\t" + secureKey + " " + store.GetString(secureKey) +
+                                   "\tlatest device time seen (s since 1970)\n";
     EXPECT_NE(dump.out.find(expected), std::string::npos) << dump.out;
     EXPECT_NE(dump.out.find(secureLine), std::string::npos) << dump.out;
     EXPECT_EQ(std::count(dump.out.begin(), dump.out.end(), '\n'), 3);

@@ -13,6 +13,7 @@
 #include "persistence/remote_config.h"
 #include "persistence/secure_prefs.h"
 #include "persistence/sprefs.h"
+#include "persistence/stored_keys.h"
 #include "persistence/time_manager.h"
 
 #include <gtest/gtest.h>
@@ -260,6 +261,7 @@ const BoolProperty kBoolProperties[] = {
     {"kngsm", &DataManager::soundMute, false},
     {"kngmm", &DataManager::musicMute, false},
     {"kngvm", &DataManager::vibroMute, false},
+    {"kngrf", &DataManager::reduceFlashing, false},
     {"kngpc", &DataManager::privacyConfirmed, false},
     {"reviewLevel1Showed", &DataManager::reviewLevel1Showed, false},
     {"reviewLevel2Showed", &DataManager::reviewLevel2Showed, false},
@@ -330,6 +332,22 @@ TEST_F(DataManagerTest, EveryBoolPropertyHasItsKeyAndDefaultAndSurvivesARestart)
   }
   dm = Restart();
   for (const BoolProperty& p : kBoolProperties) EXPECT_EQ(dm->*p.member, !p.defaultValue) << p.key;
+}
+
+TEST_F(DataManagerTest, EveryStoredKeySaysWhatItMeans) {
+  // `zigzag prefs dump` shows these beside the keys; a new property needs its words too.
+  for (const IntProperty& p : kIntProperties) EXPECT_FALSE(StoredKeyMeaning(p.key).empty()) << p.key;
+  for (const BoolProperty& p : kBoolProperties) EXPECT_FALSE(StoredKeyMeaning(p.key).empty()) << p.key;
+  DataManager* dm = DataManager::Init();
+  for (std::string_view key : {dm->NotificationsEnabledByUser.key(), dm->NotificationsAsked.key(),
+                               DataManager::kFirstRunKey, TimeManager::kDeviceTime})
+    EXPECT_FALSE(StoredKeyMeaning(key).empty()) << key;
+  EXPECT_EQ(StoredKeyMeaning("kglc"), "level (0-based)");
+  EXPECT_EQ(StoredKeyMeaning(std::string(DataManager::kBallStateKeyPrefix) + "43"),
+            StoredKeyMeaning(std::string(DataManager::kBallStateKeyPrefix) + "0"));
+  EXPECT_FALSE(StoredKeyMeaning(std::string(TimeManager::kDeviceTimestamp) + "GIFT").empty());
+  EXPECT_TRUE(StoredKeyMeaning("kngab_").empty());  // a prefix alone is no key
+  EXPECT_TRUE(StoredKeyMeaning("somebodyElses").empty());
 }
 
 TEST_F(DataManagerTest, NotificationFlagsLiveInSecurePrefsAndAreSavedAtOnce) {

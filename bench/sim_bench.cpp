@@ -90,7 +90,8 @@ void BM_BotAttempt(benchmark::State& state) {
   }
   Report(state, gameSeconds, frames, won);
 }
-BENCHMARK(BM_BotAttempt)->Arg(15)->Arg(45)->Unit(benchmark::kMillisecond);
+// Goal: x_real_time of at least 500 on every level (the bot plans only when something changes).
+BENCHMARK(BM_BotAttempt)->Arg(1)->Arg(15)->Arg(45)->Arg(80)->Arg(120)->Arg(160)->Arg(200)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace zz

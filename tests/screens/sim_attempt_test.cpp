@@ -50,8 +50,9 @@ TEST_F(SimAttemptTest, Tutorial_TheBotWinsTheFirstLevelThroughItsHints) {
   EXPECT_EQ(r.outcome, SimOutcome::Win);
   EXPECT_GE(r.floorsBuilt, 15);  // the first level is 15 floors high
   EXPECT_FALSE(r.taps.empty());
-  // Every hint nearly stops time: the attempt took far more frames than its game time.
-  EXPECT_GT(static_cast<double>(r.frames) / 60.0, r.gameTime * 1.5);
+  // Every hint nearly stops time until it is tapped; the bot taps each as soon as it shows, so
+  // the attempt takes little more real time than game time, as a player's would.
+  EXPECT_LT(static_cast<double>(r.frames) / 60.0, r.gameTime * 1.25);
   EXPECT_EQ(LayoutHashHex(r.layoutHash).size(), 16u);
 }
 

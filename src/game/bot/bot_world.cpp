@@ -14,6 +14,7 @@
 #include "game/obstacles/platform.h"
 #include "game/templates/play_templates.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -64,6 +65,7 @@ void BotWorld::Capture(const GameController& gc, float yMin, float yMax) {
   AddWalls(gc, yMin, yMax);
   AddObstacles(gc, yMin, yMax);
   for (int i = 0; i < capsuleCount_; ++i) still_[static_cast<size_t>(i)] = CapsuleAt(i, 0);
+  IndexByHeight(yMin, yMax);
 
   lavaY_ = -1e9f;
   lavaSpeed_ = 0;
@@ -166,6 +168,62 @@ void BotWorld::AddObstacles(const GameController& gc, float yMin, float yMax) {
   }
 }
 
+void BotWorld::IndexByHeight(float yMin, float yMax) {
+  // Walls and platforms reach a few units past their floor line; the end buckets take the rest.
+  constexpr float kPastFloors = 6;
+  bucketBase_ = yMin - kPastFloors;
+  bucketCount_ = std::clamp(static_cast<int>(std::ceil((yMax - yMin + 2 * kPastFloors) / kBucketHeight)), 1,
+                            kMaxBuckets);
+  for (int b = 0; b < bucketCount_; ++b) {
+    bucketSize_[static_cast<size_t>(b)] = 0;
+    bucketFull_[static_cast<size_t>(b)] = false;
+    bucketHazard_[static_cast<size_t>(b)] = false;
+  }
+  for (int i = 0; i < bulletCount_; ++i) MarkHazard(bullets_[static_cast<size_t>(i)].y, bullets_[static_cast<size_t>(i)].radius);
+  for (int i = 0; i < beamCount_; ++i) MarkHazard(beams_[static_cast<size_t>(i)].y, beams_[static_cast<size_t>(i)].halfHeight);
+  for (int i = 0; i < capsuleCount_; ++i) {
+    const auto u = static_cast<size_t>(i);
+    everyCapsule_[u] = static_cast<uint8_t>(i);
+    const BotCapsule& c = capsules_[u];
+    const BotSegment& s = still_[u];
+    float yLo = std::min(s.a.y, s.b.y) - s.radius, yHi = std::max(s.a.y, s.b.y) + s.radius;
+    float xLo = std::min(s.a.x, s.b.x) - s.radius, xHi = std::max(s.a.x, s.b.x) + s.radius;
+    if (c.motion != BotCapsule::Motion::Static) {
+      // Whatever its phase, the capsule stays within this reach of its pivot.
+      const Vec2 centre{c.localCentre.x * c.scale.x, c.localCentre.y * c.scale.y};
+      const float arm = std::hypot(centre.x, centre.y) +
+                        c.halfLength * (c.vertical ? c.scale.y : c.scale.x) + c.radius;
+      const bool turns = c.motion != BotCapsule::Motion::Slide;
+      if (turns) {
+        yLo = c.position.y - arm;
+        yHi = c.position.y + arm;
+      }
+      if (c.motion != BotCapsule::Motion::Rotate) {
+        const float reach = turns ? arm : std::max(std::abs(xLo - c.position.x), std::abs(xHi - c.position.x));
+        xLo = std::min(c.left, c.right) - reach;
+        xHi = std::max(c.left, c.right) + reach;
+      } else {
+        xLo = c.position.x - arm;
+        xHi = c.position.x + arm;
+      }
+    }
+    sweepX_[u] = {xLo, xHi};
+    for (int b = BucketOf(yLo - kNearReach), last = BucketOf(yHi + kNearReach); b <= last; ++b) {
+      const auto ub = static_cast<size_t>(b);
+      if (bucketSize_[ub] >= kBucketCapacity) {
+        bucketFull_[ub] = true;
+        continue;
+      }
+      buckets_[ub][bucketSize_[ub]++] = static_cast<uint8_t>(i);
+    }
+  }
+}
+
+void BotWorld::MarkHazard(float y, float halfHeight) {
+  for (int b = BucketOf(y - halfHeight - kNearReach), last = BucketOf(y + halfHeight + kNearReach); b <= last; ++b)
+    bucketHazard_[static_cast<size_t>(b)] = true;
+}
+
 void BotWorld::AddBullet(const BotBullet& b) {
   if (bulletCount_ < kMaxBullets) bullets_[static_cast<size_t>(bulletCount_++)] = b;
 }
@@ -206,17 +264,18 @@ BotSegment BotWorld::CapsuleAt(int i, float t) const {
 
 bool BotWorld::DeadlyAt(Vec2 p, float r, float t) const {
   if (p.y - r < LavaAt(t)) return true;
+  if (r <= kNearReach && NoHazardNear(p.y)) return false;
   for (int i = 0; i < bulletCount_; ++i) {
     const BotBullet& b = bullets_[static_cast<size_t>(i)];
-    if (t < b.t0 || t > b.t1) continue;
+    if (std::abs(p.y - b.y) >= r + b.radius || t < b.t0 || t > b.t1) continue;
     const float bx = b.x0 + b.speed * (t - b.t0);
     const float dx = p.x - bx, dy = p.y - b.y, rr = r + b.radius;
     if (dx * dx + dy * dy < rr * rr) return true;
   }
   for (int i = 0; i < beamCount_; ++i) {
     const BotBeam& b = beams_[static_cast<size_t>(i)];
-    if (t < b.t0 || t > b.t1) continue;
-    if (std::abs(p.y - b.y) < r + b.halfHeight && p.x > b.left - r && p.x < b.right + r) return true;
+    if (std::abs(p.y - b.y) >= r + b.halfHeight || t < b.t0 || t > b.t1) continue;
+    if (p.x > b.left - r && p.x < b.right + r) return true;
   }
   return false;
 }

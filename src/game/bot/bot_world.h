@@ -8,6 +8,7 @@
 //   w.Capture(gc, ballY - 14, ballY + 16);   // the part of the column that matters now
 //   w.CapsuleAt(i, 0.4f)                     // capsule i as it will stand 0.4 s from now
 //   w.DeadlyAt(p, r, t)                      // a trigger-area hazard covers the disc at time t
+//   for (uint8_t i : w.CapsulesNear(y)) ...   // the only capsules a ball at height y can touch
 //
 // Times are seconds of game time from the capture; positions world units. Capacities are fixed,
 // so capturing never allocates; what does not fit is left out (the far end first).
@@ -17,6 +18,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 
 namespace zz {
 
@@ -92,6 +94,25 @@ class BotWorld {
   BotSegment CapsuleAt(int i, float t) const;
   // The same for a capsule that does not move, without the arithmetic.
   const BotSegment& StillCapsule(int i) const { return still_[static_cast<size_t>(i)]; }
+  // The capsules that a ball centred at height y, with a radius of at most kNearReach, may touch
+  // at any time: those whose whole sweep (a slide, a turn) comes within that reach of y.
+  std::span<const uint8_t> CapsulesNear(float y) const {
+    if (capsuleCount_ == 0) return {};
+    const auto b = static_cast<size_t>(BucketOf(y));
+    if (bucketFull_[b]) return {everyCapsule_.data(), static_cast<size_t>(capsuleCount_)};
+    return {buckets_[b].data(), bucketSize_[b]};
+  }
+  // No bullet or beam comes within kNearReach of height y (so DeadlyAt can only see the lava).
+  bool NoHazardNear(float y) const { return !bucketHazard_[static_cast<size_t>(BucketOf(y))]; }
+  int BucketOf(float y) const {
+    const float b = (y - bucketBase_) * (1 / kBucketHeight);
+    if (!(b > 0)) return 0;  // also a NaN
+    return b >= static_cast<float>(bucketCount_ - 1) ? bucketCount_ - 1 : static_cast<int>(b);
+  }
+  // The sideways extent of capsule i's sweep, its radius included.
+  float sweepLeft(int i) const { return sweepX_[static_cast<size_t>(i)][0]; }
+  float sweepRight(int i) const { return sweepX_[static_cast<size_t>(i)][1]; }
+  static constexpr float kNearReach = 0.8f;
 
   // A bullet, beam or the lava covers the disc (centre p, radius r) at time t.
   bool DeadlyAt(Vec2 p, float r, float t) const;
@@ -112,10 +133,25 @@ class BotWorld {
   void AddObstacles(const GameController& gc, float yMin, float yMax);
   void AddBullet(const BotBullet& b);
   void AddBeam(const BotBeam& b);
+  void IndexByHeight(float yMin, float yMax);
+  void MarkHazard(float y, float halfHeight);
 
   std::array<BotCapsule, kMaxCapsules> capsules_{};
   std::array<BotSegment, kMaxCapsules> still_{};  // the pose of each capsule that does not move
+  std::array<std::array<float, 2>, kMaxCapsules> sweepX_{};
   int capsuleCount_ = 0;
+  // The index by height: buckets of kBucketHeight units from bucketBase_; a bucket that
+  // overflows lists every capsule.
+  static constexpr float kBucketHeight = 1.0f;
+  static constexpr int kMaxBuckets = 56;
+  static constexpr int kBucketCapacity = 24;
+  std::array<std::array<uint8_t, kBucketCapacity>, kMaxBuckets> buckets_{};
+  std::array<uint8_t, kMaxBuckets> bucketSize_{};
+  std::array<bool, kMaxBuckets> bucketFull_{};
+  std::array<bool, kMaxBuckets> bucketHazard_{};
+  std::array<uint8_t, kMaxCapsules> everyCapsule_{};
+  int bucketCount_ = 0;
+  float bucketBase_ = 0;
   std::array<BotBullet, kMaxBullets> bullets_{};
   int bulletCount_ = 0;
   std::array<BotBeam, kMaxBeams> beams_{};

@@ -71,6 +71,24 @@ TEST_F(ZigzagBotTest, ItsModelFliesTheBallAsTheEngineDoes) {
   EXPECT_LT(worst, 0.05f);
 }
 
+// It plans when something changes, not every frame, and climbs all the same.
+TEST_F(ZigzagBotTest, ItPlansOnChangesNotEveryFrame) {
+  PlayRig rig({TestRow{.levelHeight = 60, .platform = 1, .staticPercent = 50, .movePercent = 50}}, 2);
+  rig.Begin();
+  ZigzagBot bot;
+  ASSERT_TRUE(bot.WantsTap(*rig.gc));
+  rig.gc->FirstTap();
+  for (int frame = 0; frame < 600 && rig.gc->gameState != State::GameOver; ++frame) {
+    if (bot.WantsTap(*rig.gc)) PlayRig::Touch();
+    else PlayRig::Frames(1);
+  }
+  EXPECT_NE(rig.gc->gameState, State::GameOver);
+  EXPECT_GT(rig.gc->maxCameraPosY, 40);
+  // A plan after every tap, and a few more for bounces, new floors and platforms.
+  EXPECT_GE(bot.plans(), bot.taps());
+  EXPECT_LT(bot.plans() * 4, bot.decisions());
+}
+
 TEST_F(ZigzagBotTest, ItForeseesTheLava) {
   PlayRig rig({TestRow{.levelHeight = 40}}, 2);
   rig.Begin();

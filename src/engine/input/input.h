@@ -25,6 +25,13 @@ class Input {
   // True in the frame the back key went down (not for autorepeat).
   static bool backKeyDown();
 
+  // The mouse wheel's turn this frame in notches (positive: away from the player, "up").
+  static float wheelDelta();
+  // Direction presses this frame (arrow and keypad keys with their autorepeat, the gamepad's
+  // d-pad): x -1 left, +1 right; y +1 up, -1 down.
+  static int navigationX();
+  static int navigationY();
+
   // When off, only one touch exists at a time: presses while another touch is held are
   // ignored for as long as they last. On by default.
   static bool multiTouchEnabled();

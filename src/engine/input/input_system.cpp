@@ -42,6 +42,8 @@ Vec2 InputSystem::pointerPosition() const {
 void InputSystem::BeginFrame() {
   tracker_.BeginFrame();
   backKeyDown_ = false;
+  wheelY_ = 0;
+  navX_ = navY_ = 0;
 }
 
 void InputSystem::PollInput() {
@@ -65,6 +67,8 @@ void InputSystem::OnReset() {
   queueHead_ = queueCount_ = 0;
   dropped_ = 0;
   backKeyDown_ = false;
+  wheelY_ = 0;
+  navX_ = navY_ = 0;
   pointerSeen_ = false;
   pointer_ = {};
 }
@@ -125,8 +129,13 @@ void InputSystem::HandleEvent(const SDL_Event& e, bool fromSdl) {
       return;
     }
     case SDL_KEYDOWN: {
-      if (e.key.repeat) return;
       const SDL_Keycode key = e.key.keysym.sym;
+      // Held direction keys repeat, as in any list.
+      if (key == SDLK_UP || key == SDLK_KP_8) ++navY_;
+      if (key == SDLK_DOWN || key == SDLK_KP_2) --navY_;
+      if (key == SDLK_LEFT || key == SDLK_KP_4) --navX_;
+      if (key == SDLK_RIGHT || key == SDLK_KP_6) ++navX_;
+      if (e.key.repeat) return;
       if (IsBackKey(key)) backKeyDown_ = true;
       // Alt+Enter belongs to the window (fullscreen), never a tap.
       if (IsTapKey(key) && !(IsEnterKey(key) && (e.key.keysym.mod & KMOD_ALT)))
@@ -148,7 +157,19 @@ void InputSystem::HandleEvent(const SDL_Event& e, bool fromSdl) {
           tracker_.Release(key, pointerPosition());
       } else if (down && (button == SDL_CONTROLLER_BUTTON_B || button == SDL_CONTROLLER_BUTTON_BACK)) {
         backKeyDown_ = true;
+      } else if (down) {
+        if (button == SDL_CONTROLLER_BUTTON_DPAD_UP) ++navY_;
+        if (button == SDL_CONTROLLER_BUTTON_DPAD_DOWN) --navY_;
+        if (button == SDL_CONTROLLER_BUTTON_DPAD_LEFT) --navX_;
+        if (button == SDL_CONTROLLER_BUTTON_DPAD_RIGHT) ++navX_;
       }
+      return;
+    }
+    case SDL_MOUSEWHEEL: {
+      if (e.wheel.which == SDL_TOUCH_MOUSEID) return;
+      float y = e.wheel.preciseY != 0 ? e.wheel.preciseY : static_cast<float>(e.wheel.y);
+      if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) y = -y;
+      wheelY_ += y;
       return;
     }
     case SDL_CONTROLLERDEVICEADDED:
@@ -228,6 +249,15 @@ SDL_Event MouseButton(Uint32 type, float x, float y) {
 }
 
 }  // namespace
+
+void InputSystem::InjectWheel(float notches) {
+  SDL_Event e{};
+  e.type = SDL_MOUSEWHEEL;
+  e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+  e.wheel.preciseY = notches;
+  e.wheel.y = static_cast<Sint32>(notches);
+  Enqueue(e);
+}
 
 void InputSystem::InjectPointerDown(float x, float y) { Enqueue(MouseButton(SDL_MOUSEBUTTONDOWN, x, y)); }
 

@@ -44,6 +44,8 @@ class InputSystem : public FrameSystem {
   void InjectPointerDown(float x, float y);
   void InjectPointerMove(float x, float y);
   void InjectPointerUp(float x, float y);
+  // The mouse wheel turned by `notches` (positive: away from the player).
+  void InjectWheel(float notches);
   // A key by SDL key code; `repeat` marks an autorepeat, `mod` the modifier keys.
   void InjectKey(SDL_Keycode key, bool down, bool repeat = false, uint16_t mod = KMOD_NONE);
   void InjectGamepadButton(SDL_GameControllerButton button, bool down, int32_t gamepadId = 0);
@@ -61,6 +63,9 @@ class InputSystem : public FrameSystem {
   const TouchTracker& tracker() const { return tracker_; }
   TouchTracker& tracker() { return tracker_; }
   bool backKeyDown() const { return backKeyDown_; }
+  float wheelDelta() const { return wheelY_; }
+  int navigationX() const { return navX_; }
+  int navigationY() const { return navY_; }
   Vec2 pointerPosition() const;
 
   void PollInput() override;
@@ -81,6 +86,8 @@ class InputSystem : public FrameSystem {
   int queueCount_ = 0;
   uint32_t dropped_ = 0;
   bool backKeyDown_ = false;
+  float wheelY_ = 0;
+  int navX_ = 0, navY_ = 0;
   bool pointerSeen_ = false;
   Vec2 pointer_{};
   static constexpr int kMaxGamepads = 8;

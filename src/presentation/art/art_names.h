@@ -50,5 +50,6 @@ inline constexpr std::string_view kIconBack = "icon_back";
 inline constexpr std::string_view kUiBar = "ui_bar";        // sliced
 inline constexpr std::string_view kUiPanel = "ui_panel";    // sliced
 inline constexpr std::string_view kUiCircle = "ui_circle";
+inline constexpr std::string_view kUiFrame = "ui_frame";    // sliced: the panel's border only
 
 }  // namespace zz::art

@@ -15,7 +15,7 @@ namespace {
 constexpr std::string_view kIcons[] = {kIconCoin,  kIconProgressMarker, kIconMultiplier,
                                        kIconTapHand, kIconCountdownRing, kIconClose,
                                        kIconBack,  kUiBar,              kUiPanel,
-                                       kUiCircle};
+                                       kUiCircle, kUiFrame};
 
 struct Icon {
   Canvas canvas;
@@ -190,6 +190,16 @@ Picture Panel(float scale) {
   return icon.Finish(kUiPanel, scale, {32, 32, 32, 32});
 }
 
+// The panel's rounded edge as a ring, for borders drawn over a tile of another colour.
+Picture Frame(float scale) {
+  Icon icon(96, 96, scale);
+  RoundedRect(icon.canvas.cr(), 1, 1, 94, 94, 30);
+  RoundedRect(icon.canvas.cr(), 9, 9, 78, 78, 22);
+  cairo_set_fill_rule(icon.canvas.cr(), CAIRO_FILL_RULE_EVEN_ODD);
+  Fill(icon.canvas.cr(), Grey(1));
+  return icon.Finish(kUiFrame, scale, {32, 32, 32, 32});
+}
+
 Picture Disc(float scale) {
   Icon icon(64, 64, scale);
   Circle(icon.canvas.cr(), 32, 32, 31);
@@ -214,6 +224,7 @@ Picture DrawHudIcon(std::string_view name, float scale) {
   if (name == kIconBack) return Back(scale);
   if (name == kUiBar) return Bar(scale);
   if (name == kUiPanel) return Panel(scale);
+  if (name == kUiFrame) return Frame(scale);
   return Disc(scale);
 }
 

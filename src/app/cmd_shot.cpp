@@ -31,6 +31,7 @@
 #include "presentation/art/game_art.h"
 #include "presentation/audio/audio_manager.h"
 #include "presentation/ball_settings.h"
+#include "presentation/sound/sound_bank.h"
 #include "screens/game_scene.h"
 
 #include <nlohmann/json.hpp>
@@ -134,9 +135,13 @@ bool PrepareGame(const ShotOptions& o, GameWorld& world, ShotScene& scene, std::
   RemoteConfig::Set(std::string(TimeManager::kUseServerTime), int64_t{0});
   DataManager* dm = DataManager::Init();
   dm->curLevel = o.level - 1;
-  AudioManagerTemplate();
+  AudioManagerTemplate(SoundBank::Silent());  // a picture has no sound
   ImageLibrary& library = ImageLibrary::Main();
-  if (library.size() == 0) art::DrawGameArt(library, BallSettings::BuiltInTable());
+  // Only the ball the player has on shows in the game scene.
+  const auto& balls = BallSettings::BuiltInTable();
+  const int skin = static_cast<int>(dm->curSkin);
+  if (library.size() == 0)
+    art::DrawGameArt(library, balls, 0, skin >= 0 && skin < static_cast<int>(balls.size()) ? skin : 0);
   world.balls = BallSettings::BuiltIn(library);
   GameSceneContent content;
   content.gameSettings = &world.settings;

@@ -12,6 +12,7 @@
 #include "persistence/remote_config.h"
 #include "persistence/time_manager.h"
 #include "presentation/audio/audio_manager.h"
+#include "presentation/sound/sound_bank.h"
 #include "screens/continue_controller.h"
 #include "screens/game_scene.h"
 #include "screens/scene_flow.h"
@@ -81,7 +82,7 @@ SimSession::SimSession(const SimOptions& options, GameSettings& settings) : opti
 
   dm_ = DataManager::Init();
   dm_->curLevel = options.level - 1;
-  AudioManagerTemplate();
+  AudioManagerTemplate(SoundBank::Silent());  // nobody listens
   balls_ = BallSettings::BuiltIn(ImageLibrary::Main());
 
   GameSceneContent content;

@@ -107,6 +107,22 @@ TEST_F(AllBallsTest, SameBytesOnEveryRunAndThreadCount) {
   }
 }
 
+TEST_F(AllBallsTest, OneBallAloneIsDrawnAsInTheWholeTable) {
+  ImageLibrary one(1.0f);
+  art::DrawGameArt(one, BallSettings::BuiltInTable(), /*threads=*/2, /*onlyBall=*/7);
+  for (int i = 0; i < Count(); ++i) {
+    const Image* img = one.Find(art::BallPictureName(i));
+    if (i != 7) {
+      EXPECT_TRUE(img == nullptr || img->width == 0) << "ball " << i << " was drawn";
+      continue;
+    }
+    ASSERT_NE(img, nullptr);
+    EXPECT_EQ(img->pixels, Ball(7).pixels);
+  }
+  ASSERT_NE(one.Find(art::kBallOutline), nullptr);  // the rest of the art is all there
+  EXPECT_EQ(one.size(), lib->size() - static_cast<size_t>(Count() - 1));
+}
+
 TEST_F(AllBallsTest, OutlineHugsTheBall) {
   const Image& ring = *lib->Find(art::kBallOutline);
   const Image& ball = Ball(0);

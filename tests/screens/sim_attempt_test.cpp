@@ -3,6 +3,7 @@
 // in a running attempt.
 #include "screens/sim_attempt.h"
 
+#include "engine/audio/audio_clip.h"
 #include "engine/core/time.h"
 #include "engine/storage/preference_store.h"
 #include "game/floor.h"
@@ -10,6 +11,7 @@
 #include "game/obstacles/cannon.h"
 #include "game/obstacles/laser.h"
 #include "persistence/data_manager.h"
+#include "presentation/audio/audio_manager.h"
 #include "support/alloc_counter.h"
 
 #include <gtest/gtest.h>
@@ -102,6 +104,22 @@ TEST_F(SimAttemptTest, BadLevelsAreRefused) {
   GameSettings empty;
   SimOptions o;
   EXPECT_FALSE(RunSimAttempt(o, empty).error.empty());
+}
+
+TEST_F(SimAttemptTest, AnAttemptSynthesisesNoSound) {
+  SimOptions o;
+  o.level = 3;
+  o.maxFrames = 120;
+  SimSession s(o, settings);
+  ASSERT_TRUE(s.error().empty());
+  s.RunToEnd();
+  const AudioManager* am = AudioManager::instance.get();
+  ASSERT_NE(am, nullptr);
+  for (const AMClip* clip : {&am->GameTheme, &am->Bounce, &am->BounceWall, &am->CoinGame}) {
+    ASSERT_NE(clip->clip, nullptr);
+    EXPECT_EQ(clip->clip->samples(), 0) << clip->clip->name();
+  }
+  EXPECT_EQ(am->Bounce.clip->name(), "Bounce");  // the clips are still the game's, by name
 }
 
 TEST_F(SimAttemptTest, APlayingAttemptTakesNothingFromTheHeap) {

@@ -13,9 +13,10 @@
 
 namespace zz::art {
 
-std::vector<ArtJob> GameArtJobs(const std::vector<BallTableRow>& balls, float scale) {
+std::vector<ArtJob> GameArtJobs(const std::vector<BallTableRow>& balls, float scale, int onlyBall) {
   std::vector<ArtJob> jobs;
   for (std::size_t i = 0; i < balls.size(); ++i) {
+    if (onlyBall >= 0 && i != static_cast<std::size_t>(onlyBall)) continue;
     const BallTableRow* row = &balls[i];
     std::string name = BallPictureName(static_cast<int>(i));
     jobs.push_back({name, [row, scale, name] { return std::vector<Picture>{DrawBall(*row, scale, name)}; }});
@@ -53,8 +54,8 @@ int RunArtJobs(const std::vector<ArtJob>& jobs, ImageLibrary& library, int threa
   return count;
 }
 
-int DrawGameArt(ImageLibrary& library, const std::vector<BallTableRow>& balls, int threads) {
-  return RunArtJobs(GameArtJobs(balls, library.pixelScale()), library, threads);
+int DrawGameArt(ImageLibrary& library, const std::vector<BallTableRow>& balls, int threads, int onlyBall) {
+  return RunArtJobs(GameArtJobs(balls, library.pixelScale(), onlyBall), library, threads);
 }
 
 std::vector<const Texture*> BackgroundTiles(ImageLibrary& library) {

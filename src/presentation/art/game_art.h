@@ -26,15 +26,16 @@ struct ArtJob {
 
 // Every picture of the game for this pixel scale: the balls of `balls` and their outline, the
 // level art, the background tiles and the HUD icons. The jobs read `balls`: keep it alive
-// until they have run.
-std::vector<ArtJob> GameArtJobs(const std::vector<BallTableRow>& balls, float pixelScale);
+// until they have run. `onlyBall` >= 0 draws that one ball of the table and no other (a run
+// that shows one skin, such as a headless shot).
+std::vector<ArtJob> GameArtJobs(const std::vector<BallTableRow>& balls, float pixelScale, int onlyBall = -1);
 
 // Runs the jobs on up to `threads` threads (0: the machine's cores, at most 8) and puts every
 // picture into `library` in job order. Returns the number of pictures.
 int RunArtJobs(const std::vector<ArtJob>& jobs, ImageLibrary& library, int threads = 0);
 
 // GameArtJobs at the library's pixel scale, run into the library.
-int DrawGameArt(ImageLibrary& library, const std::vector<BallTableRow>& balls, int threads = 0);
+int DrawGameArt(ImageLibrary& library, const std::vector<BallTableRow>& balls, int threads = 0, int onlyBall = -1);
 
 // The background tiles in order (entries reserved when not drawn yet).
 std::vector<const Texture*> BackgroundTiles(ImageLibrary& library);

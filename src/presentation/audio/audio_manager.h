@@ -56,8 +56,11 @@ class AudioManager : public Component {
   void BindClips();
 };
 
-// The audio manager's template: a root node "AudioManager" whose clips hold the synthesised
-// sounds (SoundBank) with their volumes and types. Synthesises them on the first call.
+class SoundBank;
+
+// The audio manager's template: a root node "AudioManager" whose clips hold the sounds of
+// `bank` (by default the synthesised one, made on the first call) with their volumes and types.
 Node* AudioManagerTemplate();
+Node* AudioManagerTemplate(const SoundBank& bank);
 
 }  // namespace zz

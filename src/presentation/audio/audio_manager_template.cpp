@@ -41,8 +41,9 @@ static_assert(std::size(kSettings) == AudioManager::kClipCount);
 
 }  // namespace
 
-Node* AudioManagerTemplate() {
-  const SoundBank& bank = SoundBank::Get();
+Node* AudioManagerTemplate() { return AudioManagerTemplate(SoundBank::Get()); }
+
+Node* AudioManagerTemplate(const SoundBank& bank) {
   Node* node = Node::Create("AudioManager");
   auto* manager = node->AddComponent<AudioManager>();
   for (const ClipSetting& s : kSettings) {

@@ -67,7 +67,13 @@ std::array<std::vector<float>, kGameSoundCount> SoundBank::Synthesise(int thread
   return pcm;
 }
 
-SoundBank::SoundBank() {
+SoundBank::SoundBank(bool synthesise) {
+  if (!synthesise) {
+    for (int i = 0; i < kGameSoundCount; ++i)
+      clips_[static_cast<size_t>(i)] =
+          std::make_unique<AudioClip>(std::string(kEntries[i].name), 1, sound::kRate, std::vector<float>{});
+    return;
+  }
   const auto start = std::chrono::steady_clock::now();
   const unsigned cores = std::thread::hardware_concurrency();
   auto pcm = Synthesise(static_cast<int>(std::clamp(cores, 1u, 4u)));
@@ -78,7 +84,12 @@ SoundBank::SoundBank() {
 }
 
 const SoundBank& SoundBank::Get() {
-  static const SoundBank* bank = new SoundBank();
+  static const SoundBank* bank = new SoundBank(true);
+  return *bank;
+}
+
+const SoundBank& SoundBank::Silent() {
+  static const SoundBank* bank = new SoundBank(false);
   return *bank;
 }
 

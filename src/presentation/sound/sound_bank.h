@@ -45,6 +45,9 @@ inline constexpr int kGameSoundCount = 19;
 class SoundBank {
  public:
   static const SoundBank& Get();
+  // The same clips by name with no sound in them (they end as soon as they start), made in no
+  // time: for runs that play nothing aloud (headless attempts, shots).
+  static const SoundBank& Silent();
 
   const AudioClip* clip(GameSound sound) const { return clips_[static_cast<size_t>(sound)].get(); }
   // The clip's name ("MainTheme", "Coin", ...).
@@ -56,7 +59,7 @@ class SoundBank {
   static std::array<std::vector<float>, kGameSoundCount> Synthesise(int threads);
 
  private:
-  SoundBank();
+  explicit SoundBank(bool synthesise);
   std::array<std::unique_ptr<AudioClip>, kGameSoundCount> clips_;
   double buildSeconds_ = 0;
 };

@@ -12,9 +12,7 @@
 #include "engine/render/image_library.h"
 #include "engine/render/renderer.h"
 #include "engine/storage/preference_store.h"
-#include "persistence/data_manager.h"
 #include "persistence/remote_config.h"
-#include "persistence/rsettings.h"
 #include "presentation/audio/audio_manager.h"
 #include "presentation/art/game_art.h"
 #include "presentation/ball_settings.h"
@@ -22,7 +20,6 @@
 #include "screens/ad_video_overlay.h"
 #include "screens/scene_flow.h"
 #include "screens/storage_notice.h"
-#include "screens/global_splash.h"
 #include "services/local_services.h"
 
 #include <SDL.h>
@@ -95,9 +92,7 @@ bool Startup::Run(std::string& error) {
   renderer_->SetLibrary(&library);
   timings_.Mark("art waited for");
 
-  SetUpProgress();
   BuildStorageNotice();
-  timings_.Mark("progress");
 
   RegisterScenes();
   SceneManager::LoadScene(BuildIndex(SceneId::Splash));
@@ -152,32 +147,12 @@ void Startup::WireInput() {
   Application::SetTargetFrameRate(kTargetFrameRate);
 }
 
-void Startup::SetUpProgress() {
-  EnsureGlobalSplash();
-  DataManager* dm = DataManager::Init();
-  dm->reduceFlashingThisRun = options_.reduceFlashing;
-
-  // Every ball gets a stored state; ball 0 and every subscription ball are always owned.
-  const std::vector<BallTableRow>& table = BallSettings::BuiltInTable();
-  for (int i = 0; i < static_cast<int>(table.size()); ++i) dm->SetBallState(i, dm->GetBallState(i));
-  dm->SetBallState(0, 1);
-  const std::string types = RSettings::GetString(RSettings::BallsTypes);
-  // Only balls of the table: a longer remote list names balls this build does not have.
-  int index = 0;
-  for (size_t begin = 0; begin <= types.size() && index < static_cast<int>(table.size()); ++index) {
-    size_t end = types.find(',', begin);
-    if (end == std::string::npos) end = types.size();
-    if (std::string_view(types).substr(begin, end - begin).find("subscription") != std::string_view::npos)
-      dm->SetBallState(index, 1);
-    begin = end + 1;
-  }
-}
-
 void Startup::RegisterScenes() {
   balls_ = BallSettings::BuiltIn(ImageLibrary::Main());
   GameSceneContent content;
   content.gameSettings = &gameSettings_;
   content.balls = &balls_;
+  content.reduceFlashingThisRun = options_.reduceFlashing;
   zz::RegisterScenes(content, SceneSet::Window);
 }
 

@@ -14,9 +14,8 @@
 // broken built-in levels) stops the start-up with one message for the player; nothing stored is
 // touched by it.
 //
-// Scenes: registered by RegisterScenes (src/screens/scene_flow.h); the run opens on the splash.
-// Until the menus exist the splash and start scenes are stand-ins that go straight on to the
-// next attempt, and the start-up does the splash's work itself (progress, ball states).
+// Scenes: registered by RegisterScenes (src/screens/scene_flow.h); the run opens on the splash,
+// which brings up the progress, the ball states and the theme.
 #pragma once
 
 #include "app/cmd_play.h"
@@ -84,7 +83,6 @@ class Startup {
   bool StartVideo(std::string& error);
   bool OpenWindow(std::string& error);
   void WireInput();
-  void SetUpProgress();
   void RegisterScenes();
   void Shutdown();
 

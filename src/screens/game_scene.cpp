@@ -28,6 +28,7 @@
 #include "screens/game_scene_ball.h"
 #include "screens/game_ui_controller.h"
 #include "screens/global_splash.h"
+#include "screens/scene_flow.h"
 
 namespace zz {
 namespace {
@@ -100,15 +101,6 @@ void SetLayerMatrix() {
       Physics2D::SetLayerCollisionMask(layer, (ball >> layer) & 1u ? 1u << Layers::Player : 0u);
 }
 
-ColorManager* EnsureColorManager(Node* root, const BallSettings* balls) {
-  if (ColorManager* cm = ColorManager::instance.get()) return cm;
-  ColorManager* cm = Node::Create("ColorManager", root)->AddComponent<ColorManager>();
-  cm->bgTextures = art::BackgroundTiles(ImageLibrary::Main());
-  if (balls) balls->ApplyColor();
-  cm->UpdateBG();
-  return cm;
-}
-
 Node* BuildCameraRig(Node* root, Camera** camera) {
   Node* rig = Node::Create("CameraRig", root);
   rig->SetPosition({0, 0, kRigZ});
@@ -160,7 +152,7 @@ void BuildGameScene(Scene& /*scene*/, const GameSceneContent& content) {
   EnsureGlobalSplash();
 
   Node* root = Node::Create("Game");
-  EnsureColorManager(root, content.balls);
+  EnsureSceneTheme(root, content.balls);
 
   Camera* camera = nullptr;
   Node* rig = BuildCameraRig(root, &camera);

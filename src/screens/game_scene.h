@@ -53,6 +53,8 @@ struct GameSceneContent {
   // Whether the tutorial component starts enabled on levels after the first (it then allows
   // one tap and disables itself).
   bool tutorOnLaterLevels = false;
+  // --reduce-flashing: the splash sets it on DataManager when it brings the progress up.
+  bool reduceFlashingThisRun = false;
 };
 
 

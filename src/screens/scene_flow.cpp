@@ -3,7 +3,12 @@
 #include "engine/core/component.h"
 #include "engine/core/node.h"
 #include "engine/core/scene.h"
+#include "engine/render/image_library.h"
 #include "persistence/data_manager.h"
+#include "presentation/art/game_art.h"
+#include "presentation/ball_settings.h"
+#include "presentation/color_manager.h"
+#include "screens/splash_controller.h"
 
 #include <string>
 
@@ -32,12 +37,26 @@ void BuildStraightToGame(Scene&) { Node::Create("StraightToGame")->AddComponent<
 
 }  // namespace
 
+ColorManager* EnsureSceneTheme(Node* root, const BallSettings* balls, bool applyBall) {
+  if (ColorManager* cm = ColorManager::instance.get()) return cm;
+  ColorManager* cm = Node::Create("ColorManager", root)->AddComponent<ColorManager>();
+  cm->bgTextures = art::BackgroundTiles(ImageLibrary::Main());
+  if (balls && applyBall) balls->ApplyColor();
+  if (applyBall) cm->UpdateBG();
+  return cm;
+}
+
 void RegisterScenes(const GameSceneContent& content, SceneSet set) {
   const bool window = set == SceneSet::Window;
   for (const SceneEntry& entry : kSceneTable) {
     SceneBuilder builder;
     switch (entry.id) {
       case SceneId::Splash:
+        if (window)
+          builder = [content](Scene& scene) { BuildSplashScene(scene, content); };
+        else
+          builder = BuildEmpty;
+        break;
       case SceneId::Start:
         builder = window ? SceneBuilder(BuildStraightToGame) : SceneBuilder(BuildEmpty);
         break;

@@ -15,6 +15,9 @@
 
 namespace zz {
 
+class ColorManager;
+class Node;
+
 enum class SceneSet {
   // The splash with the logo, the menus, the game.
   Window,
@@ -24,5 +27,10 @@ enum class SceneSet {
 };
 
 void RegisterScenes(const GameSceneContent& content, SceneSet set);
+
+// The scene's colour manager under `root` (the live one when there is one), with the
+// background tiles and the level's tile; `applyBall`: the selected ball's colours too (this
+// brings up DataManager).
+ColorManager* EnsureSceneTheme(Node* root, const BallSettings* balls, bool applyBall = true);
 
 }  // namespace zz

@@ -5,6 +5,7 @@
 #include "presentation/art/ball_art.h"
 #include "presentation/art/hud_art.h"
 #include "presentation/art/level_art.h"
+#include "presentation/art/menu_art.h"
 #include "presentation/art/reward_art.h"
 
 #include <algorithm>
@@ -28,6 +29,7 @@ std::vector<ArtJob> GameArtJobs(const std::vector<BallTableRow>& balls, float sc
   AppendBackgroundJobs(jobs, scale);
   AppendHudJobs(jobs, scale);
   AppendRewardJobs(jobs, scale);
+  AppendMenuJobs(jobs, scale);
   return jobs;
 }
 

@@ -2,31 +2,14 @@
 
 #include "engine/core/node.h"
 #include "engine/core/tween.h"
-#include "engine/render/ui/rect_transform.h"
+#include "screens/widgets/transform_util.h"
 
 namespace zz {
-namespace {
-
-Vec2 AnchoredOf(const Node* n) {
-  if (const RectTransform* rt = RectTransform::Of(n)) return rt->anchoredPosition();
-  const Vec3 p = n->localPosition();
-  return {p.x, p.y};
-}
-
-void SetAnchored(Node* n, Vec2 p) {
-  if (RectTransform* rt = RectTransform::Of(n)) {
-    rt->SetAnchoredPosition(p);
-    return;
-  }
-  n->SetLocalPosition({p.x, p.y, n->localPosition().z});
-}
-
-}  // namespace
 
 void UIButton::Start() {
   if (!animIfDisabled) return;
   objectsPos.clear();
-  for (Node* n : objectsToScale) objectsPos.push_back(n ? AnchoredOf(n) : Vec2{});
+  for (Node* n : objectsToScale) objectsPos.push_back(n ? TransformUtil::AnchoredPosition(n) : Vec2{});
 }
 
 void UIButton::OnEnable() {
@@ -69,7 +52,7 @@ void UIButton::Shake() {
     Node* n = objectsToScale[i];
     if (!n) continue;
     Tweens::Kill(n);
-    if (i < objectsPos.size()) SetAnchored(n, objectsPos[i]);
+    if (i < objectsPos.size()) TransformUtil::SetAnchoredPosition(n, objectsPos[i]);
     Tweens::PunchLocalPosition(n, kShakePunch, kShakeSeconds, kShakeVibrations, 1);
   }
 }

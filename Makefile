@@ -19,7 +19,9 @@ $(BUILD)/CMakeCache.txt:
 build: deps $(BUILD)/CMakeCache.txt
 	@cmake --build $(BUILD) -j $(JOBS)
 
-play: build
+# The game alone, not the tests and benchmarks, before the first frame.
+play: deps $(BUILD)/CMakeCache.txt
+	@cmake --build $(BUILD) --target zigzag -j $(JOBS)
 	@./$(BUILD)/zigzag
 
 test: test-deps $(BUILD)/CMakeCache.txt

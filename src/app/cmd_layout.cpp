@@ -2,6 +2,7 @@
 // from 1) as the game builds it while the camera climbs a floor per frame, up to K floors past
 // the finish: every floor's walls, spikes, switchers and obstacle with its set-up values. It
 // reads no stored progress. --levels builds from another levels text, for authors.
+#include "app/command_files.h"
 #include "app/command_registry.h"
 #include "engine/core/engine.h"
 #include "game/game_settings.h"
@@ -12,7 +13,6 @@
 #include <charconv>
 #include <climits>
 #include <cstdio>
-#include <fstream>
 #include <iostream>
 #include <memory>
 #include <sstream>
@@ -168,14 +168,12 @@ int RunLayout(const LayoutOptions& options) {
   if (options.levelsFile.empty()) {
     gs = GameSettings::Shipped(err);
   } else {
-    std::ifstream in(options.levelsFile, std::ios::binary);
-    if (!in) {
-      std::cerr << "zigzag: cannot read the levels text " << options.levelsFile << "\n";
+    std::string text, error;
+    if (!ReadCommandFile(options.levelsFile, "levels text", kMaxLevelsFileBytes, text, error)) {
+      std::cerr << "zigzag: " << error << "\n";
       return 1;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    gs.levelAsset = text.str();
+    gs.levelAsset = std::move(text);
     err = gs.ApplyLevels();
   }
   if (err) {
@@ -219,7 +217,7 @@ void SetupLayout(CLI::App& root, CommandContext& ctx) {
   cmd->add_flag("--json", options->json,
                 "Print one JSON object: level, row, maxFloors and every floor in the order built");
   cmd->add_option("--levels", options->levelsFile,
-                  "Build from this levels text instead of the one built into the game")
+                  "Build from this levels text instead of the one built into the game (at most 4 MiB)")
       ->type_name("FILE");
   cmd->callback([&ctx, options] { ctx.exitCode = RunLayout(*options); });
 }

@@ -10,6 +10,7 @@
 // takes and records them: numbers separated by spaces, commas or new lines, '#' starts a
 // comment; a JSON array, or a JSON object with a "taps" array, is read too. In the game the
 // press lands where a player's would (the first-tap button, the tutorial's target).
+#include "app/command_files.h"
 #include "app/command_registry.h"
 #include "engine/core/engine.h"
 #include "engine/core/node.h"
@@ -40,7 +41,6 @@
 #include <cctype>
 #include <climits>
 #include <functional>
-#include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -60,14 +60,8 @@ struct ShotOptions {
 
 // The tap frames of a taps file; false with `error` for text that is not a list of frames.
 bool ReadTaps(const std::string& path, std::vector<uint64_t>& taps, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = "cannot read " + path;
-    return false;
-  }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  const std::string text = ss.str();
+  std::string text;
+  if (!ReadCommandFile(path, "tap file", kMaxTapFileBytes, text, error)) return false;
   const size_t first = text.find_first_not_of(" \t\r\n");
   if (first != std::string::npos && (text[first] == '[' || text[first] == '{')) {
     const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
@@ -155,6 +149,14 @@ bool PrepareGame(const ShotOptions& o, GameWorld& world, ShotScene& scene, std::
 int RunShot(const ShotOptions& o) {
   std::vector<uint64_t> taps;
   std::string error;
+  if (!HasPngName(o.out)) {
+    std::cerr << "shot: --out writes a PNG: give it a name ending in .png (not " << o.out << ")\n";
+    return 2;
+  }
+  if (!CheckOutputFile(o.out, "picture", error)) {
+    std::cerr << "shot: " << error << "\n";
+    return 1;
+  }
   if (!o.tapsFile.empty() && !ReadTaps(o.tapsFile, taps, error)) {
     std::cerr << "shot: " << error << "\n";
     return 2;
@@ -228,14 +230,14 @@ void SetupShot(CLI::App& root, CommandContext& ctx) {
   auto options = std::make_shared<ShotOptions>();
   CLI::App* cmd = root.add_subcommand("shot", "Draw a frame of a scene without a display and write it as a PNG");
   cmd->add_option("--scene", options->scene, "Scene to draw: game or test-pattern")->required()->type_name("NAME");
-  cmd->add_option("--out", options->out, "PNG file to write")->required()->type_name("FILE.png");
+  cmd->add_option("--out", options->out, "PNG file to write (its name ends in .png)")->required()->type_name("FILE.png");
   cmd->add_option("--frames", options->frames, "Frames of 1/60 s to run; the last is drawn (default 1)")
       ->check(CLI::Range(1, 60 * 60 * 10))
       ->type_name("N");
   cmd->add_option("--level", options->level, "Level number of the game scene, counted from 1 (default 1)")
       ->check(CLI::Range(1, INT_MAX))
       ->type_name("N");
-  cmd->add_option("--taps", options->tapsFile, "Frames at which to tap (a list of numbers, or JSON)")
+  cmd->add_option("--taps", options->tapsFile, "Frames at which to tap (a list of numbers, or JSON; at most 1 MiB)")
       ->type_name("FILE");
   cmd->add_flag("--tall", options->tall, "Draw the 9:19.5 canvas (540 x 1170)");
   cmd->callback([&ctx, options] { ctx.exitCode = RunShot(*options); });

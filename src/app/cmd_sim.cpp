@@ -3,6 +3,7 @@
 // built-in bot (the default) or by a tap file, and its outcome. Without --data-dir it plays on a
 // memory-only store, so the player's progress is never touched; with it, the attempt is played
 // on that folder's progress as the game would (the level number is set to N first).
+#include "app/command_files.h"
 #include "app/command_registry.h"
 #include "app/data_dir_lock.h"
 #include "engine/storage/preference_store.h"
@@ -41,11 +42,9 @@ struct SimCliOptions {
 
 // One frame number (1 or more) per line; blank lines and lines starting with '#' are skipped.
 bool ReadTaps(const std::string& path, std::vector<uint64_t>& taps, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = "cannot read the tap file " + path;
-    return false;
-  }
+  std::string text;
+  if (!ReadCommandFile(path, "tap file", kMaxTapFileBytes, text, error)) return false;
+  std::istringstream in(text);
   std::string line;
   for (int n = 1; std::getline(in, line); ++n) {
     size_t b = line.find_first_not_of(" \t\r");
@@ -123,6 +122,12 @@ int RunSim(const SimCliOptions& o, const CommandContext& ctx) {
     }
   }
 
+  // A recording that cannot be written fails now, not after the whole attempt.
+  if (!o.recordFile.empty() && !CheckOutputFile(o.recordFile, "recording", error)) {
+    std::cerr << "zigzag: " << error << "\n";
+    return 1;
+  }
+
   std::optional<LevelsError> levelsError;
   GameSettings settings = GameSettings::Shipped(levelsError);
   if (levelsError) {
@@ -193,7 +198,9 @@ void SetupSim(CLI::App& root, CommandContext& ctx) {
       ->check(CLI::Range(1, INT_MAX))
       ->type_name("N");
   CLI::Option* bot = cmd->add_flag("--bot", o->bot, "The built-in player plays (the default)");
-  cmd->add_option("--taps", o->tapsFile, "Tap at the frames listed in FILE")->type_name("FILE")->excludes(bot);
+  cmd->add_option("--taps", o->tapsFile, "Tap at the frames listed in FILE (at most 1 MiB)")
+      ->type_name("FILE")
+      ->excludes(bot);
   cmd->add_option("--record", o->recordFile, "Write the frames tapped in this attempt to FILE")->type_name("FILE");
   cmd->add_flag("--revive", o->revive, "Take the continue offer after the first loss");
   cmd->add_flag("--json", o->json,

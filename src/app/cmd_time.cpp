@@ -1,6 +1,7 @@
 // `zigzag time [--hosts "h1 h2:port"] [--json]`: runs the trusted-time service's start-up as the
 // game does (headless frames until it is ready) and shows what each NTP host said and the clock
-// it settled on. Without --hosts the hosts come from the remote settings.
+// it settled on. Without --hosts the hosts come from the remote settings. Exit status 4 when
+// hosts were asked and none answered (the device clock is used then).
 #include "app/command_registry.h"
 #include "engine/core/engine.h"
 #include "engine/net/ntp_client.h"
@@ -21,6 +22,9 @@
 
 namespace zz::app {
 namespace {
+
+// Hosts were asked and none gave the time.
+constexpr int kNoServerAnswered = 4;
 
 struct TimeOptions {
   std::string hosts;
@@ -97,9 +101,13 @@ int RunTime(const CommandContext& ctx, const TimeOptions& options) {
     PrintJson(*tm);
   else
     PrintText(*tm, serverAsked);
+  const bool noAnswer = serverAsked && !tm->attempts().empty() && !tm->serverTimestamp();
+  if (noAnswer)
+    std::cerr << "zigzag: time: no NTP server answered (" << tm->attempts().size()
+              << (tm->attempts().size() == 1 ? " host" : " hosts") << " asked); the device clock is used\n";
   engine.Reset();
   PreferenceStore::Close();
-  return 0;
+  return noAnswer ? kNoServerAnswered : 0;
 }
 
 void SetupTime(CLI::App& root, CommandContext& ctx) {
@@ -112,6 +120,8 @@ void SetupTime(CLI::App& root, CommandContext& ctx) {
       ->each([options](const std::string&) { options->hostsGiven = true; });
   cmd->add_flag("--json", options->json,
                 "Print one JSON object: hosts, serverTime, deviceTime, delta, currentTime (seconds since 1970)");
+  cmd->footer("Exit status: 0 the clock settled (on a server's time, or on the device's when no host is\n"
+              "to be asked), 4 hosts were asked and none answered, 1 an error.");
   cmd->callback([&ctx, options] { ctx.exitCode = RunTime(ctx, *options); });
 }
 

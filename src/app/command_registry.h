@@ -31,4 +31,7 @@ struct CommandRegistrar {
 // The data folder of this run: --data-dir, else SDL's per-user preference path for the game.
 std::string DataDir(const CommandContext& ctx);
 
+// --data-dir and --verbose on `app` and on each of its subcommands (main adds them everywhere).
+void AddCommonOptions(CLI::App& app, CommandContext& ctx);
+
 }  // namespace zz::app

@@ -1,6 +1,7 @@
 // zigzag: the game, and the subcommands that serve players, developers and tests.
 #include "app/cmd_play.h"
 #include "app/command_registry.h"
+#include "engine/core/log.h"
 
 #include <SDL.h>
 
@@ -28,6 +29,15 @@ std::string DataDir(const CommandContext& ctx) {
   return path.empty() ? std::string(".") : path;
 }
 
+void AddCommonOptions(CLI::App& app, CommandContext& ctx) {
+  app.add_option("--data-dir", ctx.dataDir, "Folder of the player's progress and settings")
+      ->type_name("DIR");
+  // A flag's callback runs as it is parsed, before any command runs.
+  app.add_flag_callback("--verbose", [] { Log::SetVerbose(true); },
+                        "Log the notes of the run too, not only its warnings and errors");
+  for (CLI::App* sub : app.get_subcommands({})) AddCommonOptions(*sub, ctx);
+}
+
 }  // namespace zz::app
 
 int main(int argc, char** argv) {
@@ -37,15 +47,16 @@ int main(int argc, char** argv) {
   CLI::App root{"Zigzag: tap to zig-zag the ball up the column of floors to the finish line."};
   root.name("zigzag");
   root.set_version_flag("--version", std::string("zigzag ") + kVersion);
-  root.add_option("--data-dir", ctx.dataDir, "Folder of the player's progress and settings")
-      ->type_name("DIR");
   root.fallthrough();
   root.require_subcommand(0, 1);
+  AddCommonOptions(root, ctx);
 
   auto& table = CommandTable();
   std::stable_sort(table.begin(), table.end(),
                    [](const CommandEntry& a, const CommandEntry& b) { return a.order < b.order; });
   for (const CommandEntry& entry : table) entry.setup(root, ctx);
+  // Every subcommand takes them too, and its --help says so.
+  for (CLI::App* sub : root.get_subcommands({})) AddCommonOptions(*sub, ctx);
 
   try {
     root.parse(argc, argv);

@@ -73,12 +73,15 @@ TEST(TimeCliTest, TextOutputAndNoAnswerAtAll) {
   FakeNtpServer silent(NtpBehaviour::Silent);
   TempDir dir;
   RunResult r = RunZigzag({"--data-dir", dir.path(), "time", "--hosts", silent.entry()});
-  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.exitCode, 4) << "no server answered";
+  EXPECT_NE(r.err.find("no NTP server answered (1 host asked); the device clock is used"), std::string::npos)
+      << r.err;
   EXPECT_NE(r.out.find("host " + silent.entry() + ": timed out (no reply within 200 ms)"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("server time: none (no host answered)"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("delta: 0\n"), std::string::npos) << r.out;
 
   RunResult j = RunZigzag({"--data-dir", dir.path(), "time", "--hosts", silent.entry(), "--json"});
+  EXPECT_EQ(j.exitCode, 4);
   const json out = json::parse(j.out);
   EXPECT_TRUE(out["serverTime"].is_null());
   EXPECT_EQ(out["delta"], 0);

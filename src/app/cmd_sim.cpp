@@ -36,6 +36,9 @@ struct SimCliOptions {
   std::string tapsFile;
   std::string recordFile;
   bool revive = false;
+  float human = 0;     // the bot at a person's limits with this reaction (seconds)
+  float beginner = 0;  // a beginner's rhythm with this reaction
+  bool noTutorial = false;
   bool json = false;
   uint64_t maxFrames = SimOptions{}.maxFrames;
 };
@@ -112,6 +115,9 @@ int RunSim(const SimCliOptions& o, const CommandContext& ctx) {
   SimOptions options;
   options.level = o.level;
   options.revive = o.revive;
+  options.tutorial = !o.noTutorial;
+  if (o.human > 0) options.botStyle = ZigzagBot::HumanLimits(o.human);
+  if (o.beginner > 0) options.botStyle = ZigzagBot::Beginner(o.beginner);
   options.maxFrames = o.maxFrames;
   std::string error;
   if (!o.tapsFile.empty()) {
@@ -203,6 +209,16 @@ void SetupSim(CLI::App& root, CommandContext& ctx) {
       ->excludes(bot);
   cmd->add_option("--record", o->recordFile, "Write the frames tapped in this attempt to FILE")->type_name("FILE");
   cmd->add_flag("--revive", o->revive, "Take the continue offer after the first loss");
+  CLI::Option* human =
+      cmd->add_option("--human", o->human, "The bot plays at a person's limits: a reaction of R seconds (0.2 or more) "
+                                           "after the ball starts to fall, at most 3 taps a second")
+          ->check(CLI::Range(0.2, 2.0))
+          ->type_name("R");
+  cmd->add_option("--beginner", o->beginner, "The bot taps a beginner's rhythm: R seconds after each fall starts")
+      ->check(CLI::Range(0.0, 2.0))
+      ->type_name("R")
+      ->excludes(human);
+  cmd->add_flag("--no-tutorial", o->noTutorial, "Play the first level as a retry does, without the tutorial");
   cmd->add_flag("--json", o->json,
                 "Print one JSON object: level, result, frames, gameTime, coins, revived, floorsBuilt, layoutHash");
   cmd->add_option("--max-frames", o->maxFrames, "End an attempt still going after K frames as unfinished")

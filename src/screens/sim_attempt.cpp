@@ -55,7 +55,8 @@ std::string LayoutHashHex(uint64_t hash) {
   return buf;
 }
 
-SimSession::SimSession(const SimOptions& options, GameSettings& settings) : options_(options) {
+SimSession::SimSession(const SimOptions& options, GameSettings& settings)
+    : options_(options), bot_(options.botStyle) {
   result_.level = options.level;
   if (settings.hardSettings.empty()) {
     result_.error = "no level table";
@@ -82,6 +83,7 @@ SimSession::SimSession(const SimOptions& options, GameSettings& settings) : opti
 
   dm_ = DataManager::Init();
   dm_->curLevel = options.level - 1;
+  if (!options.tutorial) dm_->showTutor = false;  // as on any attempt after the first
   AudioManagerTemplate(SoundBank::Silent());  // nobody listens
   balls_ = BallSettings::BuiltIn(ImageLibrary::Main());
 

@@ -41,6 +41,12 @@ struct SimOptions {
   std::vector<uint64_t> taps;
   // Take the continue offer after the first loss instead of declining it.
   bool revive = false;
+  // How the bot plays: as well as it can (the default), at a person's limits, or a beginner's
+  // rhythm (ZigzagBot::HumanLimits, ZigzagBot::Beginner).
+  ZigzagBot::Style botStyle{};
+  // The first level's tutorial as a first attempt shows it; false plays the level as a retry
+  // does, without it (the flag is cleared in the attempt's store, as the first attempt would).
+  bool tutorial = true;
   // An attempt still going after this many frames ends as unfinished (a tap list that stops
   // before the end, or never starts the level).
   uint64_t maxFrames = 60ull * 60 * 15;

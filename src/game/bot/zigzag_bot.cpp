@@ -33,10 +33,10 @@ constexpr float kStepSlack = 1e-5f;
 // How far below and above the ball the column is looked at (units).
 constexpr float kLookBelow = 14;
 constexpr float kLookAbove = 18;
-// A jump asked for now comes at the end of the coming frame: a touch is seen in its update, a
-// button's click (on the release, which the next frame's input brings) just after it. Either
-// way its force acts from the next physics step on.
-constexpr float kTouchLag = 1;
+// Frames from a press asked for now to its jump: a touch jumps right after the coming frame's
+// input poll, so its force acts in that frame's first physics step; a button clicks on the
+// release, which the frame after brings. Either way the force acts from the next step on.
+constexpr float kTouchLag = 0;
 constexpr float kButtonLag = 1;
 // The finish line's trigger area reaches this far below its node.
 constexpr float kFinishReach = 0.3f;

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <memory>
 
@@ -11,6 +13,7 @@
 #include "engine/storage/storage_status.h"
 #include "services/local_game_services.h"
 #include "services/local_notification_provider.h"
+#include "services/sqlite_file.h"
 #include "support/scratch_mount.h"
 
 namespace zz {
@@ -108,6 +111,28 @@ TEST_F(ServiceStoreTroubleTest, AFileInTroubleIsReadWhereItIsAndKeptForTheNextRu
       EXPECT_TRUE(persistent);
     }
   }
+}
+
+// A damaged file whose rename aside fails stays where it is, byte for byte: it is never deleted
+// to make room for a fresh one. (A name of 248 characters: with ".corrupt-<stamp>" after it the
+// new name is longer than a file name may be, so the rename fails while a removal would not.)
+TEST_F(ServiceStoreTroubleTest, ADamagedFileThatCannotBeMovedAsideIsKept) {
+  char pattern[] = "/tmp/zz_service_store_XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const std::string dir = pattern;
+  const std::string fileName = std::string(240, 'b') + ".sqlite3";
+  const std::string path = dir + "/" + fileName;
+  const std::string bytes = "the player's scores, damaged";
+  { std::ofstream(path, std::ios::binary) << bytes; }
+
+  std::unique_ptr<SqliteFile> file =
+      SqliteFile::Open(dir, fileName, "CREATE TABLE IF NOT EXISTS scores(board TEXT, score INTEGER);");
+  EXPECT_EQ(file->outcome(), SqliteFile::Outcome::MemoryOnly);
+  EXPECT_FALSE(file->persistent());
+  file.reset();
+  std::ifstream in(path, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), bytes);
+  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "app/startup.h"
 
+#include "app/leak_check.h"
+
 #include "engine/audio/audio_device.h"
 #include "engine/core/application.h"
 #include "engine/core/engine.h"
@@ -73,6 +75,7 @@ bool Startup::Run(std::string& error) {
   timings_.Mark("settings and services");
 
   if (!StartVideo(error) || !OpenWindow(error)) return false;
+  KeepGraphicsDriverLoadedForLeakCheck();
   WireInput();
   timings_.Mark("window");
 

@@ -39,8 +39,10 @@ class Component : public Object {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
+  // The base versions only note that the class has none, so the world stops calling them: most
+  // components (colliders, bodies, renderers) have neither.
+  virtual void Update() { noUpdate_ = true; }
+  virtual void LateUpdate() { noLateUpdate_ = true; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnApplicationFocus(bool /*hasFocus*/) {}
@@ -70,6 +72,8 @@ class Component : public Object {
   bool started_ = false;
   bool onEnableCalled_ = false;  // between OnEnable and OnDisable
   bool destroying_ = false;
+  bool noUpdate_ = false;
+  bool noLateUpdate_ = false;
   int32_t liveIndex_ = -1;       // slot in the world's list of enabled components
 };
 

@@ -101,8 +101,6 @@ void Node::MarkTransformDirty() {
   for (auto& c : children_) c->MarkTransformDirty();
 }
 
-uint32_t Node::transformVersion() const { return transformVersion_; }
-
 void Node::UpdateWorld() const {
   if (!worldDirty_) return;
   Mat3 r;

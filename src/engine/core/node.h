@@ -43,7 +43,7 @@ class Node : public Object {
   Vec3 TransformDirection(Vec3 local) const;
 
   // Bumped on every change of this node's or an ancestor's transform (physics follows it).
-  uint32_t transformVersion() const;
+  uint32_t transformVersion() const { return transformVersion_; }
 
   // --- hierarchy ---
   Node* parent() const { return parent_; }

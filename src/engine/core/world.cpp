@@ -92,7 +92,7 @@ void World::RunUpdates() {
   const size_t n = v.size();
   for (size_t i = 0; i < n; ++i) {
     Component* c = v[i];
-    if (c && c->started_ && c->isActiveAndEnabled()) c->Update();
+    if (c && !c->noUpdate_ && c->started_ && c->isActiveAndEnabled()) c->Update();
   }
 }
 
@@ -101,7 +101,7 @@ void World::RunLateUpdates() {
   const size_t n = v.size();
   for (size_t i = 0; i < n; ++i) {
     Component* c = v[i];
-    if (c && c->started_ && c->isActiveAndEnabled()) c->LateUpdate();
+    if (c && !c->noLateUpdate_ && c->started_ && c->isActiveAndEnabled()) c->LateUpdate();
   }
 }
 

@@ -1,7 +1,10 @@
 // The root command's play options; main runs RunPlay when no subcommand is given.
 #include "app/cmd_play.h"
 
+#include "app/command_files.h"
 #include "app/game_app.h"
+
+#include <iostream>
 
 namespace zz::app {
 namespace {
@@ -32,6 +35,12 @@ PlayOptions& PlayOptionsOfRun() {
 }
 
 int RunPlay(const CommandContext& ctx, const PlayOptions& options) {
+  // The report is written once the first frame is drawn: a path that cannot take it fails now.
+  std::string error;
+  if (!options.timingsPath.empty() && !CheckOutputFile(options.timingsPath, "start-up report", error)) {
+    std::cerr << "zigzag: " << error << "\n";
+    return 1;
+  }
   GameApp app(options, DataDir(ctx));
   return app.Run();
 }

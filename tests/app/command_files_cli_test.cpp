@@ -62,6 +62,8 @@ TEST_F(CommandFilesCliTest, BadInputAndOutputFilesFailAtOnceWithTheirReason) {
       {"a recording into a missing folder", {"sim", "--level", "2", "--record", noFolder}, 1,
        "cannot write the recording", false},
       {"a recording onto a folder", {"sim", "--level", "2", "--record", folder}, 1, "it is a folder", false},
+      {"a start-up report into a missing folder", {"--timings", noFolder + ".json"}, 1,
+       "cannot write the start-up report", false},
       {"a shot into a missing folder", {"shot", "--scene", "game", "--out", noFolder + ".png"}, 1,
        "cannot write the picture", false},
       {"a shot named as a JPEG", {"shot", "--scene", "game", "--out", Path("x.jpg")}, 2, "name ending in .png",

@@ -37,10 +37,9 @@ Picture DrawLava(float scale) {
   PictureInfo info;
   info.pixelsPerUnit = kWorldPixelsPerUnit * scale;
   // The top slice (the waves) is drawn once; the depths below it repeat down to any length, so
-  // they repeat in this picture too: everything below the slice wraps over `depth`.
+  // what is drawn there must meet its own repeat.
   const float topPixels = static_cast<float>(std::ceil((kLavaSurface + 0.3) * info.pixelsPerUnit));
   const double slice = topPixels * kLavaHeight / u.canvas.height();
-  const double depth = kLavaHeight - slice;
   auto body = [&] {
     cairo_new_path(cr);
     cairo_move_to(cr, 0, Surface(0));
@@ -62,19 +61,14 @@ Picture DrawLava(float scale) {
   cairo_pattern_destroy(g);
   cairo_save(cr);
   cairo_clip(cr);
-  // Slow swirls of cooler lava and bubbles; each is drawn at its place and one width and one
-  // depth over, so the picture repeats without a seam either way.
-  auto wrapped = [&](double x, double y, auto draw) {
-    for (double dx : {-kLavaWidth, 0.0, kLavaWidth})
-      for (double dy : {-depth, 0.0, depth}) draw(x + dx, y + dy);
-  };
+  // Slow swirls of cooler lava, each drawn at its place and one width over so the picture
+  // repeats sideways without a seam; each lies wholly inside the depths, so their repeats
+  // downwards meet without one too.
   Scatter rng(19);
   for (int i = 0; i < 22; ++i) {
-    const double x = rng.Range(0, kLavaWidth), y = rng.Range(slice, kLavaHeight);
-    const double r = rng.Range(0.4, 1.1);
-    wrapped(x, y, [&](double gx, double gy) {
-      if (gy > kLavaSurface + r * 0.5) Glow(cr, gx, gy, r, Grey(0.62f, 0.35f));
-    });
+    const double r = rng.Range(0.35, 0.8);
+    const double x = rng.Range(0, kLavaWidth), y = rng.Range(slice + r, kLavaHeight - r);
+    for (double shift : {-kLavaWidth, 0.0, kLavaWidth}) Glow(cr, x + shift, y, r, Grey(0.62f, 0.35f));
   }
   // The glowing skin along the surface.
   cairo_new_path(cr);
@@ -84,18 +78,15 @@ Picture DrawLava(float scale) {
     cairo_line_to(cr, x, Surface(x));
   }
   Stroke(cr, Grey(1), 0.2f);
-  // Bubbles rising to the surface.
+  // Bubbles rising to the surface, inside the depths too.
   for (int i = 0; i < 26; ++i) {
-    const double x = rng.Range(0.3, kLavaWidth - 0.3);
-    const double y = slice + rng.Range(0, depth);
     const double r = rng.Range(0.06, 0.16);
-    wrapped(x, y, [&](double bx, double by) {
-      if (by < Surface(bx) + 0.25) return;
-      Circle(cr, bx, by, r);
-      Fill(cr, Grey(0.97f, 0.75f));
-      Circle(cr, bx - r * 0.3, by - r * 0.3, r * 0.35);
-      Fill(cr, Grey(1));
-    });
+    const double x = rng.Range(0.3, kLavaWidth - 0.3);
+    const double y = rng.Range(slice + r, kLavaHeight - r);
+    Circle(cr, x, y, r);
+    Fill(cr, Grey(0.97f, 0.75f));
+    Circle(cr, x - r * 0.3, y - r * 0.3, r * 0.35);
+    Fill(cr, Grey(1));
   }
   cairo_restore(cr);
   // The node sits on the mean surface; the body hangs below it.

@@ -1,6 +1,7 @@
 #include "presentation/art/contact_sheet.h"
 
 #include "presentation/art/art_names.h"
+#include "presentation/art/reward_art.h"
 #include "presentation/art/paint.h"
 #include "presentation/color_manager.h"
 
@@ -145,7 +146,7 @@ bool WriteContactSheet(const ImageLibrary& lib, const std::vector<BallTableRow>&
   const int ballRows = (static_cast<int>(balls.size()) + columns - 1) / columns;
   const double ballsHeight = ballRows * (cell + 18) + 60;
   const double levelHeight = 16 * ppu + 200;
-  const double height = ballsHeight + levelHeight + 700 * scale;
+  const double height = ballsHeight + levelHeight + 1150 * scale;
 
   cairo_surface_t* sheet = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(width), static_cast<int>(height));
   cairo_t* cr = cairo_create(sheet);
@@ -266,6 +267,27 @@ bool WriteContactSheet(const ImageLibrary& lib, const std::vector<BallTableRow>&
     if (const Image* img = lib.Find(name)) {
       Simple(cr, *img, name == kBallOutline ? Hex(0xFFD23F) : Color::White(), x, y + 10);
       x += img->width + 16;
+    }
+  }
+  y += 150 * scale + 20;
+
+  // --- rewards: the chest's opening frames, the gift box, the video sign, the prize's rays ---
+  Heading(cr, 20, y + 10, "Rewards");
+  y += 24;
+  x = 20;
+  for (int i = 0; i < kChestFrameCount; ++i) {
+    if (const Image* img = lib.Find(ChestFrameName(i))) {
+      Simple(cr, *img, Color::White(), x, y, 0.45);
+      x += img->width * 0.45 + 8;
+    }
+  }
+  x = 20;
+  y += 440 * scale * 0.45 + 20;
+  for (std::string_view name : {kIconGift, kIconVideo, kChestRays}) {
+    if (const Image* img = lib.Find(name)) {
+      const double k = name == kChestRays ? 0.3 : 1;
+      Simple(cr, *img, name == kChestRays ? Color::White() : Hex(0xFF4D5C), x, y, k);
+      x += img->width * k + 16;
     }
   }
 

@@ -95,46 +95,67 @@ void Lock(cairo_t* cr) {
   Fill(cr, kWoodInside);
 }
 
+// The open lid seen from the front: its dark inside stands up behind the mouth, `h` high.
+void OpenLid(cairo_t* cr, double h) {
+  auto path = [&] {
+    cairo_new_path(cr);
+    cairo_move_to(cr, 52, 212);
+    cairo_line_to(cr, 40, 212 - h * 0.7);
+    cairo_curve_to(cr, 40, 212 - h * 1.1, 400, 212 - h * 1.1, 400, 212 - h * 0.7);
+    cairo_line_to(cr, 388, 212);
+    cairo_close_path(cr);
+  };
+  path();
+  VerticalGradient(cr, 212 - h, 212, kWoodDark, kWoodInside);
+  path();
+  Stroke(cr, kGold, 10);
+}
+
+void MouthAndCoins(cairo_t* cr, double t) {
+  Ellipse(cr, 220, 222, 168, 22 + 16 * t);
+  Fill(cr, kWoodInside);
+  Scatter scatter(7);
+  const int coins = static_cast<int>(std::lround(12 * t));
+  for (int i = 0; i < coins; ++i) {
+    const double x = 90 + scatter.Range(0, 260);
+    const double y = 222 - 34 * t * scatter.Range(0.2, 1);
+    Coin(cr, x, y, 22);
+  }
+}
+
 }  // namespace
 
 Picture DrawChestFrame(int index, float scale) {
   const int last = kChestFrameCount - 1;
-  const double t = std::clamp(index, 0, last) / static_cast<double>(last);  // 0 closed, 1 open
+  const int k = std::clamp(index, 0, last);
+  const double t = k / static_cast<double>(last);  // 0 closed, 1 wide open
   Art art(kChestW, kChestH, scale);
   cairo_t* cr = art.canvas.cr();
 
   Ellipse(cr, 220, 392, 190, 20);  // the shadow
   Fill(cr, Grey(0, 0.28f));
+  if (k > 0) Glow(cr, 220, 210, 120 + 80 * t, WithAlpha(kGoldLight, static_cast<float>(0.4 + 0.5 * t)), 0.2);
 
-  if (t > 0) {
-    // The mouth of the chest, the coins inside and their glow.
-    Glow(cr, 220, 200, 120 + 150 * t, WithAlpha(kGoldLight, static_cast<float>(0.85 * t)), 0.2);
-    Ellipse(cr, 220, 222, 168, 26 + 14 * t);
-    Fill(cr, kWoodInside);
-    Scatter scatter(7);
-    const int coins = static_cast<int>(std::lround(10 * t));
-    for (int i = 0; i < coins; ++i) {
-      const double x = 90 + scatter.Range(0, 260);
-      const double y = 218 - 40 * t * scatter.Range(0.2, 1);
-      Coin(cr, x, y, 22);
-    }
+  if (k * 2 <= last) {
+    // Lifting: the lid rises and tips back; light and coins show in the gap.
+    if (k > 0) MouthAndCoins(cr, t * 0.6);
+    ChestBody(cr);
+    cairo_save(cr);
+    cairo_translate(cr, 220, 222 - 50 * t);
+    cairo_rotate(cr, -0.12 * t);
+    cairo_scale(cr, 1, 1 - 0.5 * t);
+    cairo_translate(cr, -220, -222);
+    Lid(cr, false);
+    cairo_restore(cr);
+    if (k == 0) Lock(cr);
+  } else {
+    // Open: the lid stands behind, the coins heap up in the mouth.
+    OpenLid(cr, 60 + 70 * t);
+    MouthAndCoins(cr, t);
+    ChestBody(cr);
   }
-  ChestBody(cr);
-
-  // The lid swings back on its hinge: it rises, tilts and thins; past halfway its dark inside shows.
-  cairo_save(cr);
-  const double angle = t * 0.62 * M_PI;  // up to about 110 degrees
-  const double squash = std::cos(angle);
-  cairo_translate(cr, 220, 150 - 30 * std::sin(angle));
-  cairo_scale(cr, 1 + 0.06 * t, std::abs(squash) < 0.08 ? 0.08 : std::abs(squash));
-  cairo_translate(cr, -220, squash < 0 ? -140 : -222);
-  Lid(cr, squash < 0);
-  cairo_restore(cr);
-  if (t == 0) Lock(cr);
-
-  if (t >= 0.99) {
-    // Sparkles over the open chest.
-    for (auto [x, y, r] : {std::tuple{110.0, 90.0, 16.0}, {330.0, 70.0, 20.0}, {225.0, 40.0, 12.0}}) {
+  if (k == last) {
+    for (auto [x, y, r] : {std::tuple{90.0, 70.0, 18.0}, {350.0, 60.0, 22.0}, {230.0, 24.0, 14.0}}) {
       Star(cr, x, y, r, r * 0.35, 4);
       Fill(cr, Grey(1, 0.95f));
     }
@@ -182,16 +203,20 @@ Picture Gift(float scale) {
 }
 
 Picture Video(float scale) {
+  // A film camera: the body and its lens cone.
   Art art(128, 96, scale);
   cairo_t* cr = art.canvas.cr();
-  RoundedRect(cr, 6, 6, 116, 84, 20);
+  RoundedRect(cr, 6, 18, 82, 62, 14);
   Fill(cr, Grey(1));
   cairo_new_path(cr);
-  cairo_move_to(cr, 50, 28);
-  cairo_line_to(cr, 86, 48);
-  cairo_line_to(cr, 50, 68);
+  cairo_move_to(cr, 92, 40);
+  cairo_line_to(cr, 122, 22);
+  cairo_line_to(cr, 122, 76);
+  cairo_line_to(cr, 92, 58);
   cairo_close_path(cr);
-  Fill(cr, Grey(0.45f));
+  Fill(cr, Grey(1));
+  Circle(cr, 30, 49, 9);
+  Fill(cr, Grey(0.7f));
   return art.Finish(std::string(kIconVideo), scale);
 }
 

@@ -4,7 +4,7 @@
 // code as the window's, so a shot shows what a player would see in that frame.
 //
 // Scenes (any letter case): "game" (an attempt at level N, on a store in memory: the player's progress is never
-// read or touched) and "test-pattern" (every drawing feature; --level and --taps change
+// read or touched), "chest" (the free chest popup; a tap opens it) and "test-pattern" (every drawing feature; --level and --taps change
 // nothing in it). --taps FILE: frame numbers at which the pointer is pressed (and released one
 // frame later), counted from 1, the first frame after the scene is built, as `zigzag sim`
 // takes and records them: numbers separated by spaces, commas or new lines, '#' starts a
@@ -32,8 +32,14 @@
 #include "presentation/art/game_art.h"
 #include "presentation/audio/audio_manager.h"
 #include "presentation/ball_settings.h"
+#include "engine/render/ui/canvas.h"
+#include "engine/render/ui/image.h"
+#include "engine/render/ui/rect_transform.h"
+#include "presentation/color_manager.h"
 #include "presentation/sound/sound_bank.h"
 #include "screens/game_scene.h"
+#include "screens/start/free_chest_node_script.h"
+#include "screens/widgets/popup_kit.h"
 
 #include <nlohmann/json.hpp>
 
@@ -146,6 +152,33 @@ bool PrepareGame(const ShotOptions& o, GameWorld& world, ShotScene& scene, std::
   return true;
 }
 
+// The free chest popup as the start screen offers it, open on its first frame, on a store in
+// memory (two free openings: the OPEN button); a tap presses OPEN, so --taps and --frames shoot
+// the opening.
+void PrepareChest(ShotScene& scene) {
+  PreferenceStore::Close();
+  RemoteConfig::Set(std::string(TimeManager::kUseServerTime), int64_t{0});
+  DataManager::Init();
+  AudioManagerTemplate(SoundBank::Silent());
+  ImageLibrary& library = ImageLibrary::Main();
+  if (library.size() == 0) art::DrawGameArt(library, BallSettings::BuiltInTable());
+  static Ref<FreeChestNodeScript> chest;
+  scene.library = &library;
+  scene.builder = [](Scene&) {
+    Canvas* menu = ui::MakeCanvas("Menu", sort_order::kScene);
+    Image* back = ui::MakeImage("Back", menu->node(), ui::kStretch, {}, {}, "", ColorManager::kDefaultBackColor);
+    back->preserveAspect = false;
+    chest = BuildFreeChestPopup();
+    chest->node()->SetActive(true);
+  };
+  scene.tapPoint = [] {
+    FreeChestNodeScript* c = chest.get();
+    if (!c || !c->openBtnGO) return Vec2{};
+    const Rect r = RectTransform::Of(c->openBtnGO)->screenRect();
+    return Vec2{r.x + r.width / 2, r.y + r.height / 2};
+  };
+}
+
 int RunShot(const ShotOptions& o) {
   std::vector<uint64_t> taps;
   std::string error;
@@ -179,12 +212,14 @@ int RunShot(const ShotOptions& o) {
       std::cerr << "shot: " << error << "\n";
       return 1;
     }
+  } else if (name == "chest") {
+    PrepareChest(scene);
   } else if (name == kTestPatternScene) {
     scene.library = &TestPatternArt();
     scene.builder = BuildTestPattern;
     scene.tapPoint = [width, height] { return Vec2{width * 0.5f, height * 0.5f}; };
   } else {
-    std::cerr << "shot: unknown scene \"" << o.scene << "\" (known: game, " << kTestPatternScene << ")\n";
+    std::cerr << "shot: unknown scene \"" << o.scene << "\" (known: game, chest, " << kTestPatternScene << ")\n";
     return 2;
   }
 
@@ -229,7 +264,7 @@ int RunShot(const ShotOptions& o) {
 void SetupShot(CLI::App& root, CommandContext& ctx) {
   auto options = std::make_shared<ShotOptions>();
   CLI::App* cmd = root.add_subcommand("shot", "Draw a frame of a scene without a display and write it as a PNG");
-  cmd->add_option("--scene", options->scene, "Scene to draw: game or test-pattern")->required()->type_name("NAME");
+  cmd->add_option("--scene", options->scene, "Scene to draw: game, chest or test-pattern")->required()->type_name("NAME");
   cmd->add_option("--out", options->out, "PNG file to write (its name ends in .png)")->required()->type_name("FILE.png");
   cmd->add_option("--frames", options->frames, "Frames of 1/60 s to run; the last is drawn (default 1)")
       ->check(CLI::Range(1, 60 * 60 * 10))

@@ -1,4 +1,4 @@
-// Golden images of the game scene: `zigzag shot --scene game` at chosen frames, compared with the
+// Golden images of the game scene and the free chest: `zigzag shot` at chosen frames, compared with the
 // reference PNGs in tests/golden/ within a small tolerance. The attempts that climb are driven by
 // tap files the built-in player recorded (`zigzag sim --level N --bot --record FILE`), kept next
 // to the pictures, so a frame shows the same moment of the same climb on every run. After a
@@ -60,6 +60,7 @@ struct GoldenShot {
   const char* taps;  // tap file in tests/golden/, or null for no taps
   bool tall;
   const char* shows;
+  const char* scene = "game";
 };
 
 void PrintTo(const GoldenShot& s, std::ostream* os) { *os << s.golden; }
@@ -72,6 +73,11 @@ const GoldenShot kShots[] = {
      "mid-climb among slanted walls: cannons, a laser's guns, the ball's trail"},
     {"game_level10_coins.png", 10, 200, "game_level10.taps", false, "a coin level with coins on both sides"},
     {"game_level15_tall.png", 15, 300, "game_level15.taps", true, "the tall canvas: a bullet in flight, more column"},
+    {"chest_closed.png", 1, 30, nullptr, false, "the free chest offered: closed, its prize, OPEN, the close button",
+     "chest"},
+    // OPEN pressed on frame 3: its frames of 0.05 s run out by frame 22.
+    {"chest_opened.png", 1, 20, "chest_open.taps", false, "the chest wide open at the end of its opening", "chest"},
+    {"chest_prize.png", 1, 40, "chest_open.taps", false, "the prize shown for a second before it is paid", "chest"},
 };
 
 class RendererGoldenGameScene : public ::testing::TestWithParam<GoldenShot> {
@@ -79,7 +85,7 @@ class RendererGoldenGameScene : public ::testing::TestWithParam<GoldenShot> {
   // Shoots `s` into the temporary folder; the path of the PNG.
   std::string Shoot(const GoldenShot& s, const std::string& name) {
     const std::string out = dir_.path() + "/" + name;
-    std::vector<std::string> args = {"shot",          "--scene", "game", "--level", std::to_string(s.level),
+    std::vector<std::string> args = {"shot",          "--scene", s.scene, "--level", std::to_string(s.level),
                                      "--frames",      std::to_string(s.frames), "--out", out};
     if (s.taps) args.insert(args.end(), {"--taps", kGoldenDir + s.taps});
     if (s.tall) args.push_back("--tall");

@@ -13,6 +13,8 @@ namespace {
 constexpr Color kWood = Hex(0xA0602E), kWoodDark = Hex(0x6B3818), kWoodInside = Hex(0x3A1D0C);
 constexpr Color kGold = Hex(0xF5B935), kGoldDark = Hex(0xB9781A), kGoldLight = Hex(0xFFE38A);
 constexpr double kChestW = 440, kChestH = 420;
+// The chest is drawn in 440 x 420 design units and shown this much larger.
+constexpr float kChestEnlarge = 1.35f;
 
 struct Art {
   Canvas canvas;
@@ -129,7 +131,7 @@ Picture DrawChestFrame(int index, float scale) {
   const int last = kChestFrameCount - 1;
   const int k = std::clamp(index, 0, last);
   const double t = k / static_cast<double>(last);  // 0 closed, 1 wide open
-  Art art(kChestW, kChestH, scale);
+  Art art(kChestW, kChestH, scale * kChestEnlarge);
   cairo_t* cr = art.canvas.cr();
 
   Ellipse(cr, 220, 392, 190, 20);  // the shadow
@@ -160,7 +162,7 @@ Picture DrawChestFrame(int index, float scale) {
       Fill(cr, Grey(1, 0.95f));
     }
   }
-  return art.Finish(ChestFrameName(index), scale);
+  return art.Finish(ChestFrameName(index), scale);  // pixels per unit of `scale`: shown enlarged
 }
 
 namespace {

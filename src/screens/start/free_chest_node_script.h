@@ -4,7 +4,7 @@
 // a rewarded video. The chest then plays its opening frames (0.05 s each), shows the prize for
 // 1 s, credits it through the start screen and closes.
 //
-//   FreeChestNodeScript* chest = BuildFreeChestPopup(canvasNode);   // hidden
+//   FreeChestNodeScript* chest = BuildFreeChestPopup();   // hidden, on its own canvas
 //   chest->node()->SetActive(true);     // set up afresh: a new prize, the right button
 //   chest->Close();                     // the back key and both close buttons
 //
@@ -77,7 +77,8 @@ class FreeChestNodeScript : public Component {
   bool opening_ = false;
 };
 
-// The popup's nodes under a full-screen canvas node, hidden; each showing sets it up afresh.
-FreeChestNodeScript* BuildFreeChestPopup(Node* canvas);
+// The popup, hidden, on a canvas of its own at the popups' sort order (a root of the scene being
+// built, or under `parent`); each showing sets it up afresh.
+FreeChestNodeScript* BuildFreeChestPopup(Node* parent = nullptr);
 
 }  // namespace zz

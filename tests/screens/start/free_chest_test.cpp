@@ -26,7 +26,7 @@ class FreeChestTest : public test::RewardsFixture {
     std::vector<art::ArtJob> jobs;
     art::AppendRewardJobs(jobs, 0.25f);
     art::RunArtJobs(jobs, ImageLibrary::Main(), 2);
-    chest = BuildFreeChestPopup(canvasNode);
+    chest = BuildFreeChestPopup();
     Frames(1);
   }
   // The start screen's OpenFreeChest.

@@ -3,13 +3,16 @@
 // ready): ready, or the time left until it is. --collect takes a ready gift as the gift button
 // does: its coins go into the stored total and the next four-hour period starts. Without
 // --hosts the NTP hosts come from the remote settings. Exit codes: 0 done (also a --collect of
-// a gift that is still waiting: nothing is paid), 1 the data folder is unusable.
+// a gift that is still waiting: nothing is paid), 1 the data folder is unusable or the collected
+// gift could not be saved.
 #include "app/command_registry.h"
 #include "app/data_dir_lock.h"
 #include "engine/core/engine.h"
 #include "engine/core/node.h"
 #include "engine/render/ui/canvas.h"
 #include "engine/render/ui/text.h"
+#include "engine/storage/preference_store.h"
+#include "engine/storage/storage_status.h"
 #include "persistence/data_manager.h"
 #include "persistence/default_settings.h"
 #include "persistence/remote_config.h"
@@ -112,6 +115,15 @@ int RunGift(const CommandContext& ctx, const GiftOptions& o) {
     gift->GetGift();
     collected = dm->curCoins - before;
     engine.RunFrames(1);  // the countdown's first step writes its label
+  }
+  PreferenceStore& store = PreferenceStore::Current();
+  if (store.HasPendingWrites()) store.Save();
+  if (collected && !store.AllWritesSaved()) {
+    // Nothing was paid that lasts: say so instead of reporting the coins.
+    std::cerr << "zigzag: gift: the collected gift could not be saved in " << dataDir << " ("
+              << StorageStatus::Summary() << "); nothing was changed\n";
+    engine.Reset();
+    return 1;
   }
   Print(o, *gift, *dm, *tm, collected);
   engine.Reset();

@@ -46,6 +46,9 @@ TEST(StoreTroubleCliTest, EachCommandOnAReadOnlyOrFullFolder) {
        "could not be saved"},
       {"sim, read-only", true, {"sim", "--level", "2", "--max-frames", "200"}, 1, "level 2: unfinished",
        "could not be saved"},
+      {"gift, read-only", true, {"gift", "--hosts", ""}, 0, "gift: ", ""},
+      {"gift collected, read-only", true, {"gift", "--hosts", "", "--collect"}, 1, "", "could not be saved"},
+      {"gift collected, full", false, {"gift", "--hosts", "", "--collect"}, 1, "", "could not be saved"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

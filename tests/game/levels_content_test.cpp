@@ -43,10 +43,14 @@ TEST_F(LevelsContentTest, FirstLevelsAreShortAndGentle) {
   EXPECT_LT(At(1).levelHeight, At(60).levelHeight);
 }
 
-TEST_F(LevelsContentTest, DifficultyFiveOnlyAfterLevelSixty) {
-  for (int level = 1; level <= 60; ++level) EXPECT_LT(At(level).hardLevel, 5) << level;
+// A person's quickest climb (a tap 0.2 s after each fall) is about 4 units a second: the lava
+// of difficulty 4 and 5 (4.5 and 5 units a second) would outrun every player, so the table
+// stays at difficulty 3 or below, and at 3 only later on.
+TEST_F(LevelsContentTest, TheLavaNeverOutrunsAPerson) {
+  for (int level = 1; level <= 400; ++level) EXPECT_LE(At(level).hardLevel, 3) << level;
+  for (int level = 1; level <= 60; ++level) EXPECT_LE(At(level).hardLevel, 2) << level;
   bool seen = false;
-  for (int level = 61; level <= 400; ++level) seen |= At(level).hardLevel == 5;
+  for (int level = 61; level <= 400; ++level) seen |= At(level).hardLevel == 3;
   EXPECT_TRUE(seen);
 }
 
@@ -60,19 +64,20 @@ TEST_F(LevelsContentTest, DifficultyClimbsOneStepAtATime) {
   }
 }
 
-TEST_F(LevelsContentTest, ACoinLevelEveryEightToTwelveLevels) {
+// The first two levels are plain columns (nothing but the lava, flat walls) for a beginner's
+// rhythm; after them a coin level comes at least every twelve levels as a breather.
+TEST_F(LevelsContentTest, CoinLevelsFirstAndThenAtLeastEveryTwelveLevels) {
+  EXPECT_TRUE(At(1).coinLevel);
+  EXPECT_TRUE(At(2).coinLevel);
   std::vector<int> coinLevels;
   // Three passes through the repeating block check the seam after the last row too.
   for (int level = 1; level <= 400; ++level)
     if (At(level).coinLevel) coinLevels.push_back(level);
-  ASSERT_FALSE(coinLevels.empty());
-  EXPECT_GE(coinLevels.front(), 8);
-  EXPECT_LE(coinLevels.front(), 12);
   for (size_t i = 1; i < coinLevels.size(); ++i) {
     const int gap = coinLevels[i] - coinLevels[i - 1];
-    EXPECT_GE(gap, 8) << "between levels " << coinLevels[i - 1] << " and " << coinLevels[i];
     EXPECT_LE(gap, 12) << "between levels " << coinLevels[i - 1] << " and " << coinLevels[i];
   }
+  EXPECT_GE(coinLevels.size(), 400u / 12);
 }
 
 TEST_F(LevelsContentTest, EachObstacleKindComesAloneBeforeKindsMix) {

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace zz {
 namespace {
@@ -59,6 +60,19 @@ TEST_F(DifficultyTest, TheFigureIsTheShareWonAndRepeats) {
   const LevelDifficulty b = MeasureDifficulty(4, gs, o);
   EXPECT_EQ(b.wins, a.wins);
   EXPECT_EQ(b.beginnerWins, a.beginnerWins);
+}
+
+// The game's own first levels: a beginner's rhythm wins the first, the second is no harder
+// than the three after it, and a person's limits win each of them.
+TEST_F(DifficultyTest, TheFirstLevelsSuitABeginner) {
+  std::optional<LevelsError> err;
+  GameSettings gs = GameSettings::Shipped(err);
+  ASSERT_FALSE(err.has_value());
+  std::vector<LevelDifficulty> d;
+  for (int level = 1; level <= 5; ++level) d.push_back(MeasureDifficulty(level, gs, DifficultyOptions{}));
+  EXPECT_TRUE(d[0].beginnerWins);
+  for (int i = 2; i <= 4; ++i) EXPECT_GE(d[1].figure, d[static_cast<size_t>(i)].figure) << "level " << i + 1;
+  for (const LevelDifficulty& l : d) EXPECT_GT(l.figure, 0) << "level " << l.level;
 }
 
 TEST_F(DifficultyTest, BadLevelsAreRefused) {

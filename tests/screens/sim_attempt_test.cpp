@@ -123,13 +123,13 @@ TEST_F(SimAttemptTest, AnAttemptSynthesisesNoSound) {
 }
 
 TEST_F(SimAttemptTest, APlayingAttemptTakesNothingFromTheHeap) {
-  // Level 45 has cannons, lasers, platforms (some switching) and coins; the bot's taps of a
+  // Level 59 has cannons, lasers, platforms (some switching) and coins; the bot's taps of a
   // first attempt are replayed, so the counted one is sure to climb through all of them.
-  const SimResult warm = Play(45);
+  const SimResult warm = Play(59);
   ASSERT_EQ(warm.outcome, SimOutcome::Win);
 
   SimOptions o;
-  o.level = 45;
+  o.level = 59;
   o.player = SimPlayer::Taps;
   o.taps = warm.taps;
   SimSession s(o, settings);
@@ -141,7 +141,7 @@ TEST_F(SimAttemptTest, APlayingAttemptTakesNothingFromTheHeap) {
   bool bullet = false, beam = false, signal = false;
   float lastFloorsTime = s.gc()->floorsTime;
   size_t allocations = 0;
-  for (int i = 0; i < 600; ++i) {
+  for (int i = 0; i < 420; ++i) {  // the climb, short of the finish
     test::CountAllocations count;
     ASSERT_TRUE(s.Step()) << "the attempt ended at frame " << s.frame();
     allocations += count.count();

@@ -135,5 +135,23 @@ TEST_F(ServiceStoreTroubleTest, ADamagedFileThatCannotBeMovedAsideIsKept) {
   fs::remove_all(dir);
 }
 
+// The full disk of a player: the damaged leaderboard cannot be renamed aside (the folder has no
+// room for its new name and the disk no block for more room), and it stays where it is.
+TEST_F(ServiceStoreTroubleTest, ADamagedLeaderboardOnAFullDiskStaysWhereItIs) {
+  test::ScratchMount disk(4 << 20, test::ScratchMount::Kind::Ext4);
+  if (!disk.available()) GTEST_SKIP() << disk.why();
+  const std::string path = disk / LocalGameServices::kFileName;
+  const std::string bytes = "the player's scores, damaged";
+  { std::ofstream(path, std::ios::binary) << bytes; }
+  disk.Fill();
+  disk.FillFolderEntries(std::string(LocalGameServices::kFileName).size() + std::string(".corrupt-20261225-120000").size());
+
+  LocalGameServices services(disk.path(), "Ada");
+  EXPECT_EQ(services.file().outcome(), SqliteFile::Outcome::MemoryOnly);
+  EXPECT_TRUE(services.file().movedAside().empty());
+  std::ifstream in(path, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), bytes);
+}
+
 }  // namespace
 }  // namespace zz

@@ -16,11 +16,13 @@
 #include <fcntl.h>
 #include <sched.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -29,7 +31,11 @@ namespace zz::test {
 
 class ScratchMount {
  public:
-  explicit ScratchMount(std::size_t bytes) {
+  // A tmpfs, or an ext4 image on a loop device (linear directories, no journal, no blocks kept
+  // for root), where a full disk refuses even a rename that needs a new directory entry.
+  enum class Kind { Tmpfs, Ext4 };
+
+  explicit ScratchMount(std::size_t bytes, Kind kind = Kind::Tmpfs) {
     static const std::string namespaceError = EnterOwnMountNamespace();
     if (!namespaceError.empty()) {
       why_ = namespaceError;
@@ -41,6 +47,10 @@ class ScratchMount {
       return;
     }
     path_ = pattern;
+    if (kind == Kind::Ext4) {
+      MountExt4(bytes);
+      return;
+    }
     options_ = "size=" + std::to_string(bytes) + ",mode=0777";
     if (mount("zz_scratch", path_.c_str(), "tmpfs", 0, options_.c_str()) != 0) {
       why_ = "cannot mount a tmpfs here (" + std::string(std::strerror(errno)) + ")";
@@ -53,6 +63,7 @@ class ScratchMount {
   ~ScratchMount() {
     if (mounted_) umount2(path_.c_str(), MNT_DETACH);
     if (!path_.empty()) rmdir(path_.c_str());
+    if (!image_.empty()) unlink(image_.c_str());
   }
   ScratchMount(const ScratchMount&) = delete;
   ScratchMount& operator=(const ScratchMount&) = delete;
@@ -75,6 +86,18 @@ class ScratchMount {
   }
   void FreeFill() { unlink((path_ + "/" + kFiller).c_str()); }
 
+  // Once the disk is full: empty files with names of `length` characters until the folder's
+  // blocks hold no room for another such name (ext4; a tmpfs never runs out of that).
+  void FillFolderEntries(std::size_t length) {
+    for (int n = 0; n < 100000; ++n) {
+      std::string name = std::to_string(n);
+      name.insert(0, length > name.size() ? length - name.size() : 0, 'e');
+      const int fd = open((path_ + "/" + name).c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+      if (fd < 0) return;
+      close(fd);
+    }
+  }
+
   // Remounts the file system read-only or writable again.
   bool SetReadOnly(bool readOnly) {
     const unsigned long flags = MS_REMOUNT | (readOnly ? MS_RDONLY : 0);
@@ -93,7 +116,28 @@ class ScratchMount {
     return {};
   }
 
-  std::string path_, options_, why_;
+  void MountExt4(std::size_t bytes) {
+    image_ = path_ + ".img";
+    const int fd = open(image_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const bool sized = fd >= 0 && ftruncate(fd, static_cast<off_t>(bytes)) == 0;
+    if (fd >= 0) close(fd);
+    const std::string mkfs =
+        "mkfs.ext4 -q -F -O ^dir_index,^has_journal -m 0 '" + image_ + "' >/dev/null 2>&1";
+    const std::string loop = "mount -o loop '" + image_ + "' '" + path_ + "' >/dev/null 2>&1";
+    if (!sized || std::system(mkfs.c_str()) != 0) {
+      why_ = "cannot make an ext4 image (mkfs.ext4 from e2fsprogs)";
+    } else if (std::system(loop.c_str()) != 0) {
+      why_ = "cannot mount an ext4 image on a loop device here";
+    } else {
+      mounted_ = true;
+      chmod(path_.c_str(), 0777);
+      return;
+    }
+    rmdir(path_.c_str());
+    path_.clear();
+  }
+
+  std::string path_, options_, why_, image_;
   bool mounted_ = false;
 };
 

@@ -45,7 +45,7 @@ class GiftScript : public Component {
   Text* timeText = nullptr;
   UIButton* btn = nullptr;
   Image* image = nullptr;
-  Color disableColor{1, 1, 1, 0.45f};  // waiting
+  Color disableColor{0.62f, 0.65f, 0.74f, 0.9f};  // waiting: greyed, and still seen on the light disc
   Color normalColor = Color::White();  // ready
 
   // Seconds left until the gift is ready; counts down every frame while above 0.

@@ -15,6 +15,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/storage/preference_store.h"
 #include "game/bot/tap_input.h"
+#include "game/game_controller.h"
 #include "game/game_settings.h"
 #include "persistence/data_manager.h"
 #include "persistence/random_helper.h"
@@ -23,10 +24,16 @@
 #include "presentation/art/game_art.h"
 #include "presentation/audio/audio_manager.h"
 #include "presentation/ball_settings.h"
+#include "presentation/sound/sound_bank.h"
 #include "screens/game_scene.h"
 #include "screens/scene_flow.h"
 
+#include <algorithm>
+#include <ctime>
+#include <fstream>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
@@ -109,54 +116,113 @@ void DrawFrames(benchmark::State& state, SceneBuilder builder, int outputDivisor
   Screen::Reset();
 }
 
-// The built-in player's first taps of its level-15 win (tests/golden/game_level15.taps); frame
-// 340 is among the cannons with the laser above.
-constexpr int kClimbTaps[] = {1, 4, 7, 10, 24, 36, 44, 60, 89, 98, 118, 136, 162, 179, 211, 218, 240, 262, 277, 294, 311, 319, 328, 333};
-constexpr int kClimbFrames = 340;
+// The built-in player's level-15 win, as the golden shots replay it.
+std::vector<int> ClimbTaps() {
+  std::vector<int> taps;
+  std::ifstream in(ZZ_GOLDEN_DIR "/game_level15.taps");
+  for (std::string line; std::getline(in, line);)
+    if (!line.empty() && line[0] != '#') taps.push_back(std::stoi(line));
+  return taps;
+}
+// Frame 380 of the climb passes two cannons and a laser's guns.
+constexpr int kClimbFrames = 380;
 
-void BM_DrawGameScene(benchmark::State& state) {
-  Engine& engine = Engine::Get();
-  engine.Reset();
-  Screen::SetSize(kWidth, kHeight);
-  RandomHelper::SeedSystem(1);
-  std::optional<LevelsError> levelsError;
-  GameSettings settings = GameSettings::Shipped(levelsError);
-  PreferenceStore::Close();  // progress in memory
-  RemoteConfig::Set(std::string(TimeManager::kUseServerTime), int64_t{0});
-  DataManager::Init()->curLevel = 14;
-  AudioManagerTemplate();
-  ImageLibrary& library = ImageLibrary::Main();
-  if (library.size() == 0) art::DrawGameArt(library, BallSettings::BuiltInTable());
-  BallSettings balls = BallSettings::BuiltIn(library);
-  GameSceneContent content;
-  content.gameSettings = &settings;
-  content.balls = &balls;
+double ThreadCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
-  SoftwareRenderTarget target(kWidth, kHeight);
-  {
-    Renderer renderer(target.renderer(), kWidth, kHeight, false);
-    renderer.SetLibrary(&library);
+// The level-15 scene set up for drawing, with the replay of its taps frame by frame.
+class PlayedLevel {
+ public:
+  PlayedLevel() {
+    Engine& engine = Engine::Get();
+    engine.Reset();
+    Screen::SetSize(kWidth, kHeight);
+    RandomHelper::SeedSystem(1);
+    std::optional<LevelsError> levelsError;
+    settings_ = GameSettings::Shipped(levelsError);
+    PreferenceStore::Close();  // progress in memory
+    RemoteConfig::Set(std::string(TimeManager::kUseServerTime), int64_t{0});
+    DataManager::Init()->curLevel = 14;
+    AudioManagerTemplate(SoundBank::Silent());
+    ImageLibrary& library = ImageLibrary::Main();
+    if (library.size() == 0) art::DrawGameArt(library, BallSettings::BuiltInTable());
+    balls_ = BallSettings::BuiltIn(library);
+    GameSceneContent content;
+    content.gameSettings = &settings_;
+    content.balls = &balls_;
+    renderer_.emplace(target_.renderer(), kWidth, kHeight, false);
+    renderer_->SetLibrary(&library);
     RegisterScenes(content, SceneSet::Headless);
     SceneManager::LoadScene(std::string(kGameSceneName));
     engine.RunFrames(1);
-    TapInput tapper;
-    size_t next = 0;
-    for (int frame = 1; frame <= kClimbFrames; ++frame) {
-      const bool tap = next < std::size(kClimbTaps) && kClimbTaps[next] == frame;
-      if (tap) ++next;
-      if (!tapper.held()) tapper.SetPoint(TapInput::DefaultPoint(LastGameScene().gc));
-      tapper.BeforeFrame(tap);
-      engine.RunFrames(1);
-    }
-    renderer.Draw(0.5f);  // pictures uploaded, texts rendered
-    for (auto _ : state) renderer.Draw(0.5f);
-    const RenderStats& s = renderer.stats();
-    state.counters["items"] = s.worldItems + s.uiItems;
-    state.counters["triangles"] = s.draw.triangles;
-    state.counters["calls"] = s.draw.drawCalls;
   }
-  engine.Reset();
-  Screen::Reset();
+  ~PlayedLevel() {
+    renderer_.reset();
+    Engine::Get().Reset();
+    Screen::Reset();
+  }
+  // One frame of play with the recorded tap when it falls on it; false once the attempt is over.
+  bool Step() {
+    ++frame_;
+    const bool tap = next_ < taps_.size() && taps_[next_] == frame_;
+    if (tap) ++next_;
+    if (!tapper_.held()) tapper_.SetPoint(TapInput::DefaultPoint(LastGameScene().gc));
+    tapper_.BeforeFrame(tap);
+    Engine::Get().RunFrames(1);
+    const GameController* gc = GameController::instance.get();
+    return gc && !gc->leftToStart() && frame_ < kMaxFrames;
+  }
+  Renderer& renderer() { return *renderer_; }
+  int frame() const { return frame_; }
+
+ private:
+  static constexpr int kMaxFrames = 3000;
+  GameSettings settings_;
+  BallSettings balls_;
+  SoftwareRenderTarget target_{kWidth, kHeight};
+  std::optional<Renderer> renderer_;
+  TapInput tapper_;
+  std::vector<int> taps_ = ClimbTaps();
+  size_t next_ = 0;
+  int frame_ = 0;
+};
+
+void BM_DrawGameScene(benchmark::State& state) {
+  PlayedLevel level;
+  while (level.frame() < kClimbFrames) level.Step();
+  Renderer& renderer = level.renderer();
+  renderer.Draw(0.5f);  // pictures uploaded, texts rendered
+  for (auto _ : state) renderer.Draw(0.5f);
+  const RenderStats& s = renderer.stats();
+  state.counters["items"] = s.worldItems + s.uiItems;
+  state.counters["triangles"] = s.draw.triangles;
+  state.counters["calls"] = s.draw.drawCalls;
+}
+
+// Every frame of the recorded level-15 win drawn as it is played: the CPU time of each drawn
+// frame (this thread's, so other programs on a loaded machine count less), p50 and p99. The
+// goal is p99 <= 2 ms.
+void BM_DrawPlayedAttempt(benchmark::State& state) {
+  std::vector<double> ms;
+  for (auto _ : state) {
+    state.PauseTiming();
+    PlayedLevel level;
+    state.ResumeTiming();
+    while (level.Step()) {
+      const double start = ThreadCpuSeconds();
+      level.renderer().Draw(0.5f);
+      ms.push_back((ThreadCpuSeconds() - start) * 1e3);
+    }
+  }
+  std::sort(ms.begin(), ms.end());
+  auto at = [&ms](double q) { return ms.empty() ? 0.0 : ms[static_cast<size_t>(q * static_cast<double>(ms.size() - 1))]; };
+  state.counters["frames"] = static_cast<double>(ms.size());
+  state.counters["cpu_ms_p50"] = at(0.5);
+  state.counters["cpu_ms_p99"] = at(0.99);
+  state.counters["goal_p99_ms"] = 2;
 }
 
 void BM_DrawTestPattern(benchmark::State& state) { DrawFrames(state, BuildTestPattern); }
@@ -167,6 +233,7 @@ BENCHMARK(BM_DrawTestPattern)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawBusyScene)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawBusySceneWithoutPixels)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DrawGameScene)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawPlayedAttempt)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 }  // namespace zz

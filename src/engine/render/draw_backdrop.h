@@ -1,8 +1,9 @@
 // BackdropCache: a background (its gradient and tile pattern) drawn once into a texture and
 // copied in the frames after while nothing it depends on changed: the place on the screen, the
-// material (its version), the tint and the tile picture. A background that stays put (on the
-// camera, or a menu's) then costs one opaque copy a frame instead of a gradient and a few
-// hundred blended tiles; while it changes (a flash) it is drawn into the texture every frame.
+// gradient's colours, the tint, the tile picture and its scale and offset. A background that
+// stays put (on the camera, or a menu's) then costs one opaque copy a frame instead of a
+// gradient and a few hundred blended tiles; a flash is a white fill over the copy, so it
+// changes nothing here.
 //
 //   BackdropKey key{...};
 //   if (SDL_Texture* t = cache.Find(key)) { ... copy t ... }
@@ -23,14 +24,17 @@ struct BackdropKey {
   SDL_Rect rect{};                 // output pixels: the visible part, the texture's size
   SDL_Rect placed{};               // output pixels: the whole background
   const Material* material = nullptr;
-  uint32_t materialVersion = 0;
+  uint32_t top = 0, bottom = 0;    // the gradient, RGBA bytes
+  float tileScale[2]{}, tileOffset[2]{};
   uint32_t tint = 0;               // RGBA bytes
   const void* tile = nullptr;      // the tile picture's entry
   uint32_t tileVersion = 0;
   bool operator==(const BackdropKey& o) const {
     return rect.x == o.rect.x && rect.y == o.rect.y && rect.w == o.rect.w && rect.h == o.rect.h &&
            placed.x == o.placed.x && placed.y == o.placed.y && placed.w == o.placed.w && placed.h == o.placed.h &&
-           material == o.material && materialVersion == o.materialVersion && tint == o.tint && tile == o.tile &&
+           material == o.material && top == o.top && bottom == o.bottom && tileScale[0] == o.tileScale[0] &&
+           tileScale[1] == o.tileScale[1] && tileOffset[0] == o.tileOffset[0] && tileOffset[1] == o.tileOffset[1] &&
+           tint == o.tint && tile == o.tile &&
            tileVersion == o.tileVersion;
   }
 };

@@ -63,18 +63,27 @@ namespace {
 constexpr float kFlashStrength = 0.35f;
 
 struct BackgroundParts {
-  Color top, bottom;                      // the gradient, the flash folded in
+  Color top, bottom;                      // the gradient, the flash folded in when `flash` is
   Color tileTint;
   const ImageLibrary::Image* tile = nullptr;
   SDL_Texture* tileTexture = nullptr;
   bool opaque = false;
 };
 
-BackgroundParts PartsOf(DrawContext& ctx, const Material& material, Color tint) {
-  // The white flash over everything is folded into the layers below it: the gradient and the
-  // tiles move towards white by the flash's share (exact for white tiles, as the game's are), so
-  // a flash costs no extra pass over the screen.
-  const float flash = kFlashStrength * mathf::Clamp01(material.GetFloat("_Flash")) * mathf::Clamp01(tint.a);
+float FlashShare(const Material& material, Color tint) {
+  return kFlashStrength * mathf::Clamp01(material.GetFloat("_Flash")) * mathf::Clamp01(tint.a);
+}
+
+uint32_t Rgba(Color c) {
+  const SDL_Color s = ToSdlColor(c);
+  return (uint32_t{s.r} << 24) | (uint32_t{s.g} << 16) | (uint32_t{s.b} << 8) | s.a;
+}
+
+BackgroundParts PartsOf(DrawContext& ctx, const Material& material, Color tint, bool withFlash) {
+  // Drawn directly, the white flash over everything is folded into the layers below it: the
+  // gradient and the tiles move towards white by the flash's share (exact for white tiles, as
+  // the game's are), so a flash costs no extra pass over the screen.
+  const float flash = withFlash ? FlashShare(material, tint) : 0.0f;
   auto flashed = [flash](Color c) {
     return Color{c.r + (1 - c.r) * flash, c.g + (1 - c.g) * flash, c.b + (1 - c.b) * flash, c.a};
   };
@@ -120,8 +129,10 @@ void BackgroundLayers(DrawContext& ctx, const Affine2& m, const Rect& local, con
 
 void Background(DrawContext& ctx, const Affine2& m, const Rect& local, const Material& material, Color tint,
                 float localPerSpriteUnit) {
-  const BackgroundParts parts = PartsOf(ctx, material, tint);
-  // An upright, opaque background is drawn once into a texture and copied while it stays the same.
+  // An upright, opaque background is drawn once into a texture and copied while it stays the
+  // same; its flash is then a white fill over the copy (moving every pixel towards white by the
+  // flash's share, as folding it in would), so a flash does not draw the background anew.
+  const BackgroundParts parts = PartsOf(ctx, material, tint, false);
   if (ctx.backdrops && parts.opaque && m.b == 0 && m.c == 0) {
     const Vec2 a = m.Apply(local.min()), b = m.Apply(local.max());
     const int x0 = static_cast<int>(std::lround(std::min(a.x, b.x))), x1 = static_cast<int>(std::lround(std::max(a.x, b.x)));
@@ -138,7 +149,13 @@ void Background(DrawContext& ctx, const Affine2& m, const Rect& local, const Mat
       if (!SDL_IntersectRect(&key.placed, &view, &key.rect)) return;
     }
     key.material = &material;
-    key.materialVersion = material.version();
+    key.top = Rgba(parts.top);
+    key.bottom = Rgba(parts.bottom);
+    const Vec2 tileScale = material.GetTextureScale("_TileTex"), tileOffset = material.GetTextureOffset("_TileTex");
+    key.tileScale[0] = tileScale.x;
+    key.tileScale[1] = tileScale.y;
+    key.tileOffset[0] = tileOffset.x;
+    key.tileOffset[1] = tileOffset.y;
     key.tint = (uint32_t{t.r} << 24) | (uint32_t{t.g} << 16) | (uint32_t{t.b} << 8) | t.a;
     key.tile = parts.tile;
     key.tileVersion = parts.tile ? parts.tile->version : 0;
@@ -168,10 +185,16 @@ void Background(DrawContext& ctx, const Affine2& m, const Rect& local, const Mat
       // The texture's rows run down the screen, so the pixel rectangle is drawn flipped in y.
       geometry::Quad(*ctx.batch, upright * Affine2{1, 0, 0, -1, 0, static_cast<float>(key.rect.h)}, pixels,
                      UvRect::Full(), SDL_Color{255, 255, 255, 255});
+      if (const int flash = ColorByte(FlashShare(material, tint)); flash > 0) {
+        const Vec2 lo{rx, ry}, hi{rx + static_cast<float>(key.rect.w), ry + static_cast<float>(key.rect.h)};
+        ctx.batch->SetState(nullptr, SDL_BLENDMODE_BLEND);
+        if (!ctx.batch->TryFillRect(lo, hi, SDL_Color{255, 255, 255, static_cast<Uint8>(flash)}))
+          geometry::Quad(*ctx.batch, upright, pixels, UvRect::Full(), SDL_Color{255, 255, 255, static_cast<Uint8>(flash)});
+      }
       return;
     }
   }
-  BackgroundLayers(ctx, m, local, material, parts, localPerSpriteUnit);
+  BackgroundLayers(ctx, m, local, material, PartsOf(ctx, material, tint, true), localPerSpriteUnit);
 }
 
 void CoverWipe(DrawContext& ctx, const Affine2& m, const Rect& local, float close, Color tint) {

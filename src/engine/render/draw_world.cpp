@@ -26,6 +26,20 @@ int LineAlign(TextAlignment a) { return a == TextAlignment::Left ? 0 : (a == Tex
 
 }  // namespace
 
+bool HidesRect(const SpriteRenderer& sr, const Affine2& nodeMatrix, const SDL_Rect& pixels) {
+  if (LookOf(sr.material) != MaterialLook::Background || !sr.material) return false;
+  const Color top = Multiply(MaterialTint(sr.material), sr.color);
+  const Color bottom = Multiply(sr.material->GetColor("_BottomColor"), sr.color);
+  if (ColorByte(top.a) != 255 || ColorByte(bottom.a) != 255) return false;
+  const Affine2 m = nodeMatrix * Affine2::Scaling(sr.flipX ? -1.0f : 1.0f, sr.flipY ? -1.0f : 1.0f);
+  if (m.b != 0 || m.c != 0) return false;
+  const Rect local = UnflippedBounds(sr);
+  const Vec2 a = m.Apply(local.min()), b = m.Apply(local.max());
+  return std::min(a.x, b.x) <= static_cast<float>(pixels.x) && std::min(a.y, b.y) <= static_cast<float>(pixels.y) &&
+         std::max(a.x, b.x) >= static_cast<float>(pixels.x + pixels.w) &&
+         std::max(a.y, b.y) >= static_cast<float>(pixels.y + pixels.h);
+}
+
 void WorldSprite(DrawContext& ctx, const SpriteRenderer& sr, const Affine2& nodeMatrix) {
   const MaterialLook look = LookOf(sr.material);
   const Affine2 m = nodeMatrix * Affine2::Scaling(sr.flipX ? -1.0f : 1.0f, sr.flipY ? -1.0f : 1.0f);

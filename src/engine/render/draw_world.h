@@ -15,6 +15,9 @@ class TrailRenderer;
 namespace draw {
 
 void WorldSprite(DrawContext& ctx, const SpriteRenderer& sr, const Affine2& m);
+// Whether `sr`, drawn with `m`, is an upright opaque background that hides every pixel of
+// `pixels` (so nothing under it needs clearing).
+bool HidesRect(const SpriteRenderer& sr, const Affine2& m, const SDL_Rect& pixels);
 void WorldText(DrawContext& ctx, const TextMesh& text, const Affine2& m);
 void Particles(DrawContext& ctx, const ParticleEmitter& emitter, const Affine2& m, const Affine2& world);
 // `head`: where the trail's node is drawn (world units), joined to the newest point.

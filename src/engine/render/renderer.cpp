@@ -182,15 +182,8 @@ void Renderer::DrawCamera(const Camera& cam, bool clear) {
   SDL_RenderSetClipRect(target_, &clip);
   batch_.SetCullRect({static_cast<float>(clip.x), static_cast<float>(clip.y), static_cast<float>(clip.w),
                       static_cast<float>(clip.h)});
-  if (clear) {
-    const SDL_Color bg = ToSdlColor(cam.backgroundColor);
-    SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(target_, bg.r, bg.g, bg.b, 255);
-    SDL_RenderFillRect(target_, &clip);
-  }
-
   const Vec2 view = cam.ViewSize(cv);
-  if (view.x == 0 || view.y == 0 || !std::isfinite(view.x) || !std::isfinite(view.y)) return;
+  const bool drawable = view.x != 0 && view.y != 0 && std::isfinite(view.x) && std::isfinite(view.y);
   Vec2 c = cam.node()->position().xy();
   Pose2D drawn, current;
   if (const Rigidbody2D* follow = cam.followBody.get(); follow && InterpolationShift(*follow, alpha_, drawn, current))
@@ -200,6 +193,20 @@ void Renderer::DrawCamera(const Camera& cam, bool clear) {
   world.d = -s * cv.height / view.y;
   world.tx = viewport_.x + s * (cv.x + cv.width * 0.5f) - world.a * c.x;
   world.ty = viewport_.y + s * (logicalHeight_ - cv.y - cv.height * 0.5f) - world.d * c.y;
+
+  // A background that hides the whole view makes the clear pointless (a full pass over it).
+  if (clear && drawable && !items_.empty() && items_.front().kind == kSprite &&
+      draw::HidesRect(*static_cast<const SpriteRenderer*>(items_.front().component),
+                      world * DrawnTransform(*items_.front().component->node()), clip))
+    clear = false;
+  if (clear) {
+    const SDL_Color bg = ToSdlColor(cam.backgroundColor);
+    SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(target_, bg.r, bg.g, bg.b, 255);
+    SDL_RenderFillRect(target_, &clip);
+    ++stats_.clears;
+  }
+  if (!drawable) return;
 
   for (const WorldItem& item : items_) {
     const Node& n = *item.component->node();

@@ -49,6 +49,7 @@ struct RenderStats {
   int worldItems = 0;   // sprites, world texts, emitters and trails drawn
   int canvases = 0;
   int uiItems = 0;      // images and labels drawn
+  int clears = 0;       // fills of a camera's view with its colour (none where a background hides it)
   DrawStats draw;       // SDL_RenderGeometry calls, vertices, triangles
 };
 

@@ -168,6 +168,13 @@ TEST_F(RendererWorldTest, AStillBackgroundIsComposedOnceAndAgainWhenItChanges) {
   Draw();
   EXPECT_EQ(cache.composes(), 1);
   EXPECT_TRUE(SameColor(WorldPixel(0, 0), {0, 1, 0}));  // what is above it still shows
+  for (float flash : {1.0f, 0.5f, 0.0f}) {  // a flash fading out lights the copy, not a new compose
+    bg.SetFloat("_Flash", flash);
+    Draw();
+    const float k = 0.35f * flash;
+    EXPECT_TRUE(SameColor(Pixel(50, 1), {1, k, k}, 8)) << flash;
+  }
+  EXPECT_EQ(cache.composes(), 1);
   bg.SetColor("_BottomColor", {0, 1, 0, 1});
   Draw();
   EXPECT_EQ(cache.composes(), 2);
@@ -176,6 +183,40 @@ TEST_F(RendererWorldTest, AStillBackgroundIsComposedOnceAndAgainWhenItChanges) {
   Draw();
   EXPECT_EQ(cache.composes(), 3);
   EXPECT_TRUE(SameColor(Pixel(95, 100), kBackground));  // the camera's clear beside it
+}
+
+TEST_F(RendererWorldTest, TheViewIsClearedUnlessAnOpaqueBackgroundHidesAllOfIt) {
+  Material bg("Background");
+  bg.SetMainColor({1, 0, 0, 1});
+  bg.SetColor("_BottomColor", {0, 0, 1, 1});
+  SpriteRenderer* sr = MakeSprite("Background", {0, 0}, "");
+  sr->drawMode = SpriteDrawMode::Sliced;
+  sr->material = &bg;
+  struct Case {
+    Vec2 size;
+    float bottomAlpha;
+    float angle;
+    bool cleared;
+  };
+  const Case cases[] = {
+      {{10, 20}, 1, 0, false},   // exactly the view
+      {{60, 60}, 1, 0, false},   // far larger
+      {{9, 20}, 1, 0, true},     // a column short at the sides
+      {{10, 20}, 0.5f, 0, true}, // see-through at the bottom
+      {{60, 60}, 1, 10, true},   // turned: not checked, cleared
+  };
+  for (const Case& c : cases) {
+    sr->size = c.size;
+    bg.SetColor("_BottomColor", {0, 0, 1, c.bottomAlpha});
+    sr->node()->SetLocalEulerAngles({0, 0, c.angle});
+    Draw();
+    EXPECT_EQ(renderer->stats().clears, c.cleared ? 1 : 0) << c.size.x << " x " << c.size.y;
+  }
+  sr->size = {9, 20};
+  bg.SetColor("_BottomColor", {0, 0, 1, 1});
+  sr->node()->SetLocalEulerAngles({0, 0, 0});
+  Draw();
+  EXPECT_TRUE(SameColor(Pixel(1, 100), kBackground));  // the clear shows beside a short one
 }
 
 TEST_F(RendererWorldTest, AdditiveMaterialAddsToWhatIsBelow) {

@@ -4,8 +4,13 @@
 // code as the window's, so a shot shows what a player would see in that frame.
 //
 // Scenes (any letter case): "game" (an attempt at level N, on a store in memory: the player's progress is never
-// read or touched), "chest" (the free chest popup; a tap opens it) and "test-pattern" (every drawing feature; --level and --taps change
-// nothing in it). --taps FILE: frame numbers at which the pointer is pressed (and released one
+// read or touched), "chest" (the free chest popup; a tap opens it), the menus "splash", "start",
+// "settings" (the start screen with the settings open) and "skip" (with the skip offer open),
+// drawn from a copy in memory of the stored progress of --data-dir (never written back; a folder
+// without progress is a first launch), and "test-pattern" (every drawing feature; --level and
+// --taps change nothing in it). --after win or loss: the start screen as it is entered after a
+// won or lost level (the stored level coins are counted in); without it, as at launch.
+// --taps FILE: frame numbers at which the pointer is pressed (and released one
 // frame later), counted from 1, the first frame after the scene is built, as `zigzag sim`
 // takes and records them: numbers separated by spaces, commas or new lines, '#' starts a
 // comment; a JSON array, or a JSON object with a "taps" array, is read too. In the game the
@@ -40,11 +45,15 @@
 #include "screens/game_scene.h"
 #include "screens/start/free_chest_node_script.h"
 #include "screens/widgets/popup_kit.h"
+#include "screens/scene_flow.h"
+#include "screens/start/start_ui_controller.h"
+#include "game/scene_table.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <climits>
 #include <functional>
 #include <iostream>
@@ -62,6 +71,8 @@ struct ShotOptions {
   int level = 1;
   std::string tapsFile;
   bool tall = false;
+  std::string after;  // "", "win" or "loss"
+  std::string dataDir;
 };
 
 // The tap frames of a taps file; false with `error` for text that is not a list of frames.
@@ -113,8 +124,10 @@ bool ReadTaps(const std::string& path, std::vector<uint64_t>& taps, std::string&
 // What a scene needs to be shot: its builder, its pictures, and where a tap lands.
 struct ShotScene {
   const ImageLibrary* library = nullptr;
-  SceneBuilder builder;
+  SceneBuilder builder;  // null: the registered scene `sceneName`
+  std::string sceneName;
   std::function<Vec2()> tapPoint;
+  std::function<void()> afterBuild;  // once the scene is built (its first frame runs next)
 };
 
 // The game's world for one attempt at `level`: progress in memory, the art, sounds, balls.
@@ -179,6 +192,59 @@ void PrepareChest(ShotScene& scene) {
   };
 }
 
+// The stored progress of `dataDir` copied into the store in memory: nothing is written back.
+void CopyStoredProgress(const std::string& dataDir) {
+  std::vector<std::pair<std::string, std::string>> entries;
+  std::error_code ec;
+  if (std::filesystem::exists(std::filesystem::path(dataDir) / PreferenceStore::kFileName, ec)) {
+    PreferenceStore::Open(dataDir);
+    entries = PreferenceStore::Current().Entries();
+  }
+  PreferenceStore::Close();
+  for (const auto& [key, value] : entries) PreferenceStore::Current().SetString(key, value);
+}
+
+bool IsMenuScene(std::string_view name) {
+  return name == "splash" || name == "start" || name == "settings" || name == "skip";
+}
+
+// The menus: the splash or the start scene built as the game builds it, from the stored progress.
+bool PrepareMenu(const ShotOptions& o, const std::string& name, GameWorld& world, ShotScene& scene,
+                 std::string& error) {
+  std::optional<LevelsError> levelsError;
+  world.settings = GameSettings::Shipped(levelsError);
+  if (levelsError) {
+    error = "the built-in level table is broken: " + levelsError->ToString();
+    return false;
+  }
+  CopyStoredProgress(o.dataDir);
+  RemoteConfig::Set(std::string(TimeManager::kUseServerTime), int64_t{0});
+  DataManager* dm = DataManager::Init();
+  if (!o.after.empty()) {
+    dm->afterGame = true;
+    dm->gameWin = o.after == "win";
+  }
+  AudioManagerTemplate(SoundBank::Silent());
+  ImageLibrary& library = ImageLibrary::Main();
+  if (library.size() == 0) art::DrawGameArt(library, BallSettings::BuiltInTable());
+  world.balls = BallSettings::BuiltIn(library);
+  GameSceneContent content;
+  content.gameSettings = &world.settings;
+  content.balls = &world.balls;
+  RegisterScenes(content, SceneSet::Window);
+  scene.library = &library;
+  const SceneId id = name == "splash" ? SceneId::Splash : SceneId::Start;
+  scene.sceneName = std::string(SceneName(id));
+  if (name == "settings") scene.afterBuild = [] {
+    if (StartUIController* sui = StartUIController::instance.get()) sui->OpenSettings();
+  };
+  if (name == "skip") scene.afterBuild = [] {
+    if (StartUIController* sui = StartUIController::instance.get()) sui->OpenSkip();
+  };
+  scene.tapPoint = [] { return Vec2{Screen::width() * 0.5f, Screen::height() * 0.5f}; };
+  return true;
+}
+
 int RunShot(const ShotOptions& o) {
   std::vector<uint64_t> taps;
   std::string error;
@@ -214,12 +280,18 @@ int RunShot(const ShotOptions& o) {
     }
   } else if (name == "chest") {
     PrepareChest(scene);
+  } else if (IsMenuScene(name)) {
+    if (!PrepareMenu(o, name, world, scene, error)) {
+      std::cerr << "shot: " << error << "\n";
+      return 1;
+    }
   } else if (name == kTestPatternScene) {
     scene.library = &TestPatternArt();
     scene.builder = BuildTestPattern;
     scene.tapPoint = [width, height] { return Vec2{width * 0.5f, height * 0.5f}; };
   } else {
-    std::cerr << "shot: unknown scene \"" << o.scene << "\" (known: game, chest, " << kTestPatternScene << ")\n";
+    std::cerr << "shot: unknown scene \"" << o.scene << "\" (known: game, chest, splash, start, settings, skip, "
+              << kTestPatternScene << ")\n";
     return 2;
   }
 
@@ -233,10 +305,14 @@ int RunShot(const ShotOptions& o) {
     Renderer renderer(target.renderer(), width, height);
     renderer.SetLibrary(scene.library);
     renderer.presentOnRender = false;
-    const std::string sceneName = name == "game" ? std::string(kGameSceneName) : name;
-    SceneManager::Register(sceneName, scene.builder);
+    std::string sceneName = scene.sceneName;
+    if (scene.builder) {
+      sceneName = name == "game" ? std::string(kGameSceneName) : name;
+      SceneManager::Register(sceneName, scene.builder);
+    }
     SceneManager::LoadScene(sceneName);
     engine.RunFrames(1);  // the scene is built at the end of this frame
+    if (scene.afterBuild) scene.afterBuild();
 
     TapInput tapper;
     size_t nextTap = 0;
@@ -264,7 +340,9 @@ int RunShot(const ShotOptions& o) {
 void SetupShot(CLI::App& root, CommandContext& ctx) {
   auto options = std::make_shared<ShotOptions>();
   CLI::App* cmd = root.add_subcommand("shot", "Draw a frame of a scene without a display and write it as a PNG");
-  cmd->add_option("--scene", options->scene, "Scene to draw: game, chest or test-pattern")->required()->type_name("NAME");
+  cmd->add_option("--scene", options->scene, "Scene to draw: game, chest, splash, start, settings, skip or test-pattern")
+      ->required()
+      ->type_name("NAME");
   cmd->add_option("--out", options->out, "PNG file to write (its name ends in .png)")->required()->type_name("FILE.png");
   cmd->add_option("--frames", options->frames, "Frames of 1/60 s to run; the last is drawn (default 1)")
       ->check(CLI::Range(1, 60 * 60 * 10))
@@ -275,7 +353,13 @@ void SetupShot(CLI::App& root, CommandContext& ctx) {
   cmd->add_option("--taps", options->tapsFile, "Frames at which to tap (a list of numbers, or JSON; at most 1 MiB)")
       ->type_name("FILE");
   cmd->add_flag("--tall", options->tall, "Draw the 9:19.5 canvas (540 x 1170)");
-  cmd->callback([&ctx, options] { ctx.exitCode = RunShot(*options); });
+  cmd->add_option("--after", options->after, "The start screen after a won or lost level (win or loss)")
+      ->check(CLI::IsMember({"win", "loss"}))
+      ->type_name("win|loss");
+  cmd->callback([&ctx, options] {
+    options->dataDir = DataDir(ctx);
+    ctx.exitCode = RunShot(*options);
+  });
 }
 
 const CommandRegistrar kShotCommand(60, SetupShot);

@@ -4,7 +4,9 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
+#include "engine/input/input_system.h"
 #include "game/game_controller.h"
+#include "screens/start/start_ui_controller.h"
 #include "screens/game_scene.h"
 
 #include <nlohmann/json.hpp>
@@ -44,10 +46,11 @@ void GameApp::Loop() {
   double delta = Engine::kHeadlessFrame;  // the first frame has no frame before it
   while (!engine.quitRequested()) {
     // Asked before the frame: a scene replaced at its end is gone afterwards.
-    const bool drawsGame = IsGameScene(SceneManager::GetActiveScene());
+    // Asked before the frame: a scene replaced at its end is gone afterwards.
+    const bool drawsScene = SceneManager::GetActiveScene() != nullptr;
     if (startup_.options().autoplay) Autoplay();
     engine.Frame(delta);
-    AfterFrame(drawsGame);
+    AfterFrame(drawsScene);
     std::this_thread::sleep_for(pacer_.Delay(Clock::now(), Application::targetFrameRate()));
     const Clock::time_point now = Clock::now();
     delta = std::chrono::duration<double>(now - last).count();
@@ -56,21 +59,51 @@ void GameApp::Loop() {
 }
 
 void GameApp::Autoplay() {
+  if (StartUIController* sui = StartUIController::instance.get()) {
+    AutoplayMenu(*sui);
+    return;
+  }
+  menuFrames_ = 0;
   GameController* gc = attempt_.get();
   if (!taps_.held()) taps_.SetPoint(TapInput::DefaultPoint(gc));
   taps_.BeforeFrame(gc && bot_.WantsTap(*gc));
 }
 
-void GameApp::AfterFrame(bool drewGame) {
+void GameApp::AutoplayMenu(const StartUIController& sui) {
+  InputSystem& input = InputSystem::Get();
+  // A key pressed the frame before is let go first, as a person's would be.
+  if (menuKey_ != SDLK_UNKNOWN) {
+    input.InjectKey(menuKey_, false);
+    menuKey_ = SDLK_UNKNOWN;
+    return;
+  }
+  if (sui.playing()) return;
+  ++menuFrames_;
+  if (menuFrames_ % kMenuPressGap != 0) return;
+  // Offers the menu makes on its own (the chest, the store) are declined with the back key;
+  // once the greeting is over, the bare menu's Play is pressed with Space.
+  if (sui.bareMenu()) {
+    if (!sui.started()) return;
+    menuKey_ = SDLK_SPACE;
+  } else {
+    menuKey_ = SDLK_ESCAPE;
+  }
+  input.InjectKey(menuKey_, true);
+}
+
+void GameApp::AfterFrame(bool drewFrame) {
   if (quitPending_) {
-    Engine::Get().RequestQuit();
+    // The quit waits for the start screen's greeting, which credits the level's coins, as it
+    // would for a player (or a few seconds, should something hold it up).
+    const StartUIController* sui = StartUIController::instance.get();
+    if ((sui && sui->started()) || ++quitWaitFrames_ > kQuitWaitFrames) Engine::Get().RequestQuit();
     return;
   }
   if (!sceneBuilt_ && IsGameScene(SceneManager::GetActiveScene())) {
     sceneBuilt_ = true;
     startup_.timings().Mark("game scene");
   }
-  if (!firstFrameDrawn_ && drewGame) {
+  if (!firstFrameDrawn_ && drewFrame) {
     firstFrameDrawn_ = true;
     startup_.timings().Mark("first frame");
     if (!startup_.options().timingsPath.empty()) WriteTimings(Clock::now());
@@ -80,8 +113,6 @@ void GameApp::AfterFrame(bool drewGame) {
   if (inAttempt_ && !attempt_) {
     inAttempt_ = false;
     ++attempts_;
-    // The quit waits one frame, so the scene after the attempt has started (and credited the
-    // level's coins) as it would for a player.
     const int exitAfter = startup_.options().exitAfter;
     if (exitAfter > 0 && attempts_ >= exitAfter) quitPending_ = true;
   }

@@ -8,7 +8,8 @@
 // The loop: Engine::Frame with the real time since the last frame (the engine cuts it at
 // 0.333 s), then a wait that holds the target frame rate when vsync gives more. An attempt is
 // counted when the game scene is left; with --autoplay the built-in player decides before each
-// frame and taps through the input system, exactly as a person's taps arrive.
+// frame and taps through the input system, exactly as a person's taps arrive, and in the menus
+// it declines the offers with the back key and presses Play with Space.
 #pragma once
 
 #include "app/cmd_play.h"
@@ -22,8 +23,11 @@
 
 #include <string>
 
+#include <SDL.h>
+
 namespace zz {
 class GameController;
+class StartUIController;
 }
 
 namespace zz::app {
@@ -45,8 +49,10 @@ class GameApp {
   void Loop();
   // The built-in player's tap for the coming frame, through the input system.
   void Autoplay();
-  // `drewGame`: the frame drew the game scene (it was active when the frame began).
-  void AfterFrame(bool drewGame);
+  // The menus under --autoplay: offers declined, Play pressed.
+  void AutoplayMenu(const StartUIController& sui);
+  // `drewFrame`: a scene was active when the frame began, so the frame drew it.
+  void AfterFrame(bool drewFrame);
   void WriteTimings(std::chrono::steady_clock::time_point firstFrame) const;
 
   Startup startup_;
@@ -60,6 +66,12 @@ class GameApp {
   bool inAttempt_ = false;
   ZigzagBot bot_;
   TapInput taps_;
+  // Frames between two presses of the autoplay in the menus (a person's pace).
+  static constexpr int kMenuPressGap = 45;
+  int menuFrames_ = 0;
+  static constexpr int kQuitWaitFrames = 600;
+  int quitWaitFrames_ = 0;
+  SDL_Keycode menuKey_ = SDLK_UNKNOWN;  // held since the last frame
 };
 
 }  // namespace zz::app

@@ -9,6 +9,7 @@
 #include "presentation/ball_settings.h"
 #include "presentation/color_manager.h"
 #include "screens/splash_controller.h"
+#include "screens/start/start_scene.h"
 
 #include <string>
 
@@ -18,22 +19,6 @@ namespace {
 // A stand-in scene that builds nothing.
 void BuildEmpty(Scene&) {}
 
-// The scene between two attempts while there are no menus: it credits a won level's coins as
-// the start screen does, and goes on to the next attempt.
-class StraightToGame : public Component {
- protected:
-  void Start() override {
-    DataManager* dm = DataManager::instance();
-    if (dm->afterGame && dm->gameWin && dm->levelCoins > 0) {
-      dm->curCoins += dm->levelCoins;
-      dm->levelCoins = 0;
-    }
-    dm->afterGame = false;
-    SceneManager::LoadScene(kGameSceneName);
-  }
-};
-
-void BuildStraightToGame(Scene&) { Node::Create("StraightToGame")->AddComponent<StraightToGame>(); }
 
 }  // namespace
 
@@ -58,7 +43,10 @@ void RegisterScenes(const GameSceneContent& content, SceneSet set) {
           builder = BuildEmpty;
         break;
       case SceneId::Start:
-        builder = window ? SceneBuilder(BuildStraightToGame) : SceneBuilder(BuildEmpty);
+        if (window)
+          builder = [content](Scene& scene) { BuildStartScene(scene, content); };
+        else
+          builder = BuildEmpty;
         break;
       case SceneId::Game:
         builder = [content](Scene& scene) { BuildGameScene(scene, content); };

@@ -62,13 +62,14 @@ TEST(AutoplayE2eTest, Tutorial_TheBuiltInPlayerPlaysALevelInTheWindowAndTheProgr
   ASSERT_TRUE(code.has_value()) << "still playing after the time limit\n" << run.log();
   EXPECT_EQ(*code, 0) << run.log();
 
-  // The scene cover shows before the first frame of the level and after its end, never in
-  // between. While a tutorial hint waits for its tap the picture is darkened and almost still
-  // (time runs at a fiftieth), and a win starts with a white flash over everything; those shots
-  // are left out of the judging.
+  // The splash and the start screen come before the level and the start screen after it; the
+  // level is the stretch of shots with the HUD. The scene cover never shows in between. While a
+  // tutorial hint waits for its tap the picture is darkened and almost still (time runs at a
+  // fiftieth), and a win starts with a white flash over everything; those shots are left out of
+  // the judging.
   size_t first = 0, last = shots.size();
-  while (first < shots.size() && shots[first].look.cover) ++first;
-  while (last > first && shots[last - 1].look.cover) --last;
+  while (first < shots.size() && !shots[first].look.hud) ++first;
+  while (last > first && !shots[last - 1].look.hud) --last;
   std::string looks;
   for (const Shot& s : shots) looks += s.path + ": " + Describe(s.look) + "\n";
   std::vector<const Shot*> play;

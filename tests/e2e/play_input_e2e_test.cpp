@@ -2,6 +2,7 @@
 // canvas, not on the letterbox bars), losing the window's focus pauses the play until the next
 // tap, and Escape in play changes nothing for now.
 #include "e2e/game_run.h"
+#include "e2e/menu_steps.h"
 #include "e2e/screen_image.h"
 #include "e2e/x_display.h"
 
@@ -26,12 +27,15 @@ class PlayInputE2eTest : public ::testing::Test {
     run_ = std::make_unique<GameRun>(*x_);
   }
 
-  // Starts the game and waits until its window shows the level waiting for the first tap.
+  // Starts the game, presses Play on the start screen and waits until the window shows the
+  // level waiting for the first tap.
   void StartGame() {
     ASSERT_TRUE(run_->Start({})) << run_->error();
     std::optional<XWindow> w = run_->WaitForWindow();
     ASSERT_TRUE(w) << run_->log();
     window_ = *w;
+    std::string why;
+    ASSERT_TRUE(EnterLevel(*x_, window_, shots_.path(), why)) << why << "\n" << run_->log();
     WaitUntilStill();
   }
 

@@ -7,6 +7,7 @@
 // fall down.
 #include "e2e/game_look.h"
 #include "e2e/game_run.h"
+#include "e2e/menu_steps.h"
 #include "e2e/screen_image.h"
 #include "e2e/x_display.h"
 
@@ -137,6 +138,8 @@ TEST_F(VideoReviveE2eTest, Tutorial_AWatchedVideoRevivesTheBallAndTheAttemptGoes
   std::optional<XWindow> w = run_->WaitForWindow();
   ASSERT_TRUE(w) << run_->log();
   window_ = *w;
+  std::string why;
+  ASSERT_TRUE(EnterLevel(*x_, window_, shots_.path(), why)) << why << "\n" << run_->log();
   ASSERT_TRUE(WaitUntilStill());
   const ScreenImage waiting = Shoot("waiting_for_tap");
   const Box tapLabel = AroundInWindow(kTapLabel, 200, 40);

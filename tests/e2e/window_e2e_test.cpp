@@ -1,6 +1,7 @@
 // The game's window as a player meets it, on a private Xvfb display: its portrait shape, the
 // remembered size and fullscreen mode, the close button, and the start-up's clear refusals.
 #include "e2e/game_run.h"
+#include "e2e/menu_steps.h"
 #include "e2e/x_display.h"
 
 #include <gtest/gtest.h>
@@ -48,6 +49,11 @@ TEST_F(WindowE2eTest, Tutorial_TheGameOpensAPortraitWindowAndTheCloseButtonQuits
   ASSERT_TRUE(w) << run.log();
   EXPECT_EQ(w->width, 540);
   EXPECT_EQ(w->height, 960);
+  // The splash brings the progress up behind its logo; the start screen follows.
+  XWindow window = *w;
+  TempFolder scratch;
+  std::string why;
+  ASSERT_TRUE(WaitForStartScreen(*display_, window, scratch.path(), why)) << why << "\n" << run.log();
 
   ASSERT_TRUE(display_->Close(w->id));
   EXPECT_EQ(run.WaitForExit(15s), 0) << run.log();

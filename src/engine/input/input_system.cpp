@@ -136,6 +136,11 @@ void InputSystem::HandleEvent(const SDL_Event& e, bool fromSdl) {
       if (key == SDLK_LEFT || key == SDLK_KP_4) --navX_;
       if (key == SDLK_RIGHT || key == SDLK_KP_6) ++navX_;
       if (e.key.repeat) return;
+      // Ctrl+Q quits from anywhere, as the window's close button does.
+      if (key == SDLK_q && (e.key.keysym.mod & KMOD_CTRL)) {
+        Engine::Get().RequestQuit();
+        return;
+      }
       if (IsBackKey(key)) backKeyDown_ = true;
       // Alt+Enter belongs to the window (fullscreen), never a tap.
       if (IsTapKey(key) && !(IsEnterKey(key) && (e.key.keysym.mod & KMOD_ALT)))

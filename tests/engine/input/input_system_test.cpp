@@ -323,3 +323,33 @@ TEST_F(InputTest, PollingTapsAllocatesNothing) {
 
 }  // namespace
 }  // namespace zz
+
+namespace zz {
+namespace {
+
+TEST(InputQuitKeyTest, CtrlQQuitsAndQAloneOrWithAltDoesNot) {
+  struct Case {
+    const char* name;
+    uint16_t mod;
+    bool quits;
+  };
+  const Case cases[] = {
+      {"Ctrl+Q", KMOD_LCTRL, true},
+      {"right Ctrl+Q", KMOD_RCTRL, true},
+      {"Q", KMOD_NONE, false},
+      {"Alt+Q", KMOD_LALT, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Engine::Get().Reset();
+    InputSystem& input = InputSystem::Get();
+    input.InjectKey(SDLK_q, true, false, c.mod);
+    Engine::Get().RunFrames(1);
+    EXPECT_EQ(Engine::Get().quitRequested(), c.quits);
+    EXPECT_EQ(Input::touchCount(), 0);  // never a tap
+  }
+  Engine::Get().Reset();
+}
+
+}  // namespace
+}  // namespace zz

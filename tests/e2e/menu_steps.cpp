@@ -56,6 +56,7 @@ bool EnterLevel(const XDisplay& display, XWindow& window, const std::string& scr
   const Clock::time_point end = Clock::now() + limit;
   const std::string path = scratchDir + "/menu.png";
   Clock::time_point clicked{};
+  Clock::time_point shownSince{};
   bool everShown = false;
   while (Clock::now() < end) {
     const std::optional<ScreenImage> shot = ShootWindow(display, window, path);
@@ -66,7 +67,12 @@ bool EnterLevel(const XDisplay& display, XWindow& window, const std::string& scr
     const bool shown = PlayShown(*shot, window);
     everShown = everShown || shown;
     if (!shown && clicked != Clock::time_point{}) return true;  // the cover came over the menu
-    if (shown && (clicked == Clock::time_point{} || Clock::now() - clicked > std::chrono::seconds(3))) {
+    if (!shown) shownSince = {};
+    if (shown && shownSince == Clock::time_point{}) shownSince = Clock::now();
+    // The button has stood uncovered for a while (the cover takes presses while it opens), and
+    // a click long unanswered was taken by something else.
+    const bool settled = shown && Clock::now() - shownSince >= std::chrono::milliseconds(400);
+    if (settled && (clicked == Clock::time_point{} || Clock::now() - clicked > std::chrono::seconds(10))) {
       const WindowPoint p = CanvasToWindow(window, kPlayX, kPlayY);
       display.Click(window.x + p.x, window.y + p.y);
       clicked = Clock::now();

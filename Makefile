@@ -3,7 +3,10 @@ BUILD   ?= build
 JOBS    ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all build play test bench sanitize deps test-deps clean
+FUZZ_SECONDS ?= 60
+FUZZ_BUILD ?= build-fuzz
+
+.PHONY: all build play test bench sanitize fuzz deps test-deps clean
 
 all: build
 
@@ -45,5 +48,10 @@ sanitize: test-deps
 	@cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	@$(SANITIZE_ENV) ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(JOBS)
 
+# libFuzzer targets of fuzz/ (clang), each run for FUZZ_SECONDS; fails on any finding.
+fuzz:
+	@scripts/install-deps --fuzz
+	@FUZZ_SECONDS=$(FUZZ_SECONDS) JOBS=$(JOBS) scripts/run-fuzz $(FUZZ_BUILD)
+
 clean:
-	@rm -rf $(BUILD) $(SANITIZE_BUILD)
+	@rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)

@@ -8,6 +8,7 @@
 #include "app/data_dir_lock.h"
 #include "engine/storage/preference_store.h"
 #include "engine/storage/storage_status.h"
+#include "game/bot/tap_file.h"
 #include "game/game_settings.h"
 #include "screens/sim_attempt.h"
 #include "services/local_services.h"
@@ -43,26 +44,12 @@ struct SimCliOptions {
   uint64_t maxFrames = SimOptions{}.maxFrames;
 };
 
-// One frame number (1 or more) per line; blank lines and lines starting with '#' are skipped.
 bool ReadTaps(const std::string& path, std::vector<uint64_t>& taps, std::string& error) {
   std::string text;
   if (!ReadCommandFile(path, "tap file", kMaxTapFileBytes, text, error)) return false;
-  std::istringstream in(text);
-  std::string line;
-  for (int n = 1; std::getline(in, line); ++n) {
-    size_t b = line.find_first_not_of(" \t\r");
-    if (b == std::string::npos || line[b] == '#') continue;
-    size_t e = line.find_last_not_of(" \t\r") + 1;
-    uint64_t frame = 0;
-    const char* first = line.data() + b;
-    const char* last = line.data() + e;
-    const auto [end, ec] = std::from_chars(first, last, frame);
-    if (ec != std::errc() || end != last || frame == 0) {
-      error = "tap file " + path + " line " + std::to_string(n) + ": not a frame number (1 or more): \"" +
-              line.substr(b, std::min<size_t>(e - b, 40)) + "\"";
-      return false;
-    }
-    taps.push_back(frame);
+  if (!ParseTapFile(text, taps, error)) {
+    error = "tap file " + path + " " + error;
+    return false;
   }
   return true;
 }

@@ -1,5 +1,6 @@
 #include "game/game_settings.h"
 
+#include "engine/core/text.h"
 #include "game/game_params.h"
 
 #include <algorithm>
@@ -18,34 +19,10 @@ namespace {
 
 constexpr std::string_view kRepeatKey = "repeatFromIndex=";
 
-std::string_view Trim(std::string_view s) {
-  constexpr std::string_view kSpace = " \t\r\n\v\f";
-  const size_t b = s.find_first_not_of(kSpace);
-  if (b == std::string_view::npos) return {};
-  const size_t e = s.find_last_not_of(kSpace);
-  return s.substr(b, e - b + 1);
-}
+using text::Trim;
 
 // Splits at ';' into views of `line`; reuses `out`.
-void SplitCells(std::string_view line, std::vector<std::string_view>& out) {
-  out.clear();
-  size_t start = 0;
-  while (true) {
-    const size_t semi = line.find(';', start);
-    if (semi == std::string_view::npos) {
-      out.push_back(line.substr(start));
-      return;
-    }
-    out.push_back(line.substr(start, semi - start));
-    start = semi + 1;
-  }
-}
-
-// Drops one leading '+', which from_chars does not take.
-std::string_view WithoutPlus(std::string_view s) {
-  if (s.size() > 1 && s[0] == '+' && s[1] != '-' && s[1] != '+') s.remove_prefix(1);
-  return s;
-}
+void SplitCells(std::string_view line, std::vector<std::string_view>& out) { text::SplitViews(line, ';', out); }
 
 std::string Quoted(std::string_view cell) {
   std::string q = "\"";
@@ -132,21 +109,13 @@ std::string_view GameSettings::CellName(int cell) {
 bool GameSettings::StringToBool(std::string_view value) { return !Trim(value).empty(); }
 
 std::optional<int> GameSettings::StringToInt(std::string_view value) {
-  const std::string_view t = WithoutPlus(Trim(value));
-  if (t.empty()) return 0;
-  int v = 0;
-  const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
-  if (ec != std::errc() || end != t.data() + t.size()) return std::nullopt;
-  return v;
+  if (Trim(value).empty()) return 0;
+  return text::ParseInt(value);
 }
 
 std::optional<float> GameSettings::StringToFloat(std::string_view value) {
-  const std::string_view t = WithoutPlus(Trim(value));
-  if (t.empty()) return 0.0f;
-  float v = 0;
-  const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
-  if (ec != std::errc() || end != t.data() + t.size() || !std::isfinite(v)) return std::nullopt;
-  return v;
+  if (Trim(value).empty()) return 0.0f;
+  return text::ParseFloat(value);
 }
 
 std::string GameSettings::FloatToString(float value) {

@@ -1,75 +1,16 @@
 #include "persistence/prefs_text.h"
 
+#include "engine/core/text.h"
+
 #include <charconv>
 #include <cmath>
 #include <limits>
 
 namespace zz::prefs_text {
-namespace {
-
-bool IsNumberSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-
-std::string_view Trim(std::string_view text) {
-  while (!text.empty() && IsNumberSpace(text.front())) text.remove_prefix(1);
-  while (!text.empty() && IsNumberSpace(text.back())) text.remove_suffix(1);
-  return text;
-}
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-    if (x != y) return false;
-  }
-  return true;
-}
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-// digits [. digits] | . digits, then [e|E [sign] digits]; from_chars alone would also take
-// "inf", "nan" and hexadecimal forms.
-bool IsDecimalFloat(std::string_view s) {
-  std::size_t i = 0, digits = 0;
-  while (i < s.size() && IsDigit(s[i])) ++i, ++digits;
-  if (i < s.size() && s[i] == '.') {
-    ++i;
-    while (i < s.size() && IsDigit(s[i])) ++i, ++digits;
-  }
-  if (digits == 0) return false;
-  if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
-    ++i;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
-    std::size_t exponentDigits = 0;
-    while (i < s.size() && IsDigit(s[i])) ++i, ++exponentDigits;
-    if (exponentDigits == 0) return false;
-  }
-  return i == s.size();
-}
-
-}  // namespace
 
 std::string FormatInt(std::int32_t value) { return std::to_string(value); }
 
-std::optional<std::int32_t> ParseInt(std::string_view text) {
-  text = Trim(text);
-  bool negative = false;
-  if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
-    negative = text.front() == '-';
-    text.remove_prefix(1);
-  }
-  if (text.empty()) return std::nullopt;
-  std::int64_t magnitude = 0;
-  for (char c : text) {
-    if (!IsDigit(c)) return std::nullopt;
-    magnitude = magnitude * 10 + (c - '0');
-    if (magnitude > std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1) return std::nullopt;
-  }
-  const std::int64_t value = negative ? -magnitude : magnitude;
-  if (value > std::numeric_limits<std::int32_t>::max()) return std::nullopt;
-  return static_cast<std::int32_t>(value);
-}
+std::optional<std::int32_t> ParseInt(std::string_view text) { return text::ParseInt(text); }
 
 std::string FormatFloat(float value) {
   if (std::isnan(value)) return "NaN";
@@ -115,44 +56,25 @@ std::string FormatFloat(float value) {
 }
 
 std::optional<float> ParseFloat(std::string_view text) {
-  text = Trim(text);
+  // The stored form also has the words FormatFloat writes for the values that are not numbers.
+  std::string_view word = text::Trim(text);
   bool negative = false;
-  std::string_view body = text;
-  if (!body.empty() && (body.front() == '+' || body.front() == '-')) {
-    negative = body.front() == '-';
-    body.remove_prefix(1);
+  if (!word.empty() && (word.front() == '+' || word.front() == '-')) {
+    negative = word.front() == '-';
+    word.remove_prefix(1);
   }
-  if (EqualsIgnoringCase(body, "Infinity")) {
+  if (text::EqualsIgnoringCase(word, "Infinity")) {
     return negative ? -std::numeric_limits<float>::infinity() : std::numeric_limits<float>::infinity();
   }
-  if (EqualsIgnoringCase(body, "NaN")) return std::numeric_limits<float>::quiet_NaN();
-  if (!IsDecimalFloat(body)) return std::nullopt;
-  float value = 0;
-  auto [end, ec] = std::from_chars(body.data(), body.data() + body.size(), value);
-  if (ec != std::errc() || end != body.data() + body.size()) return std::nullopt;
-  return negative ? -value : value;
+  if (text::EqualsIgnoringCase(word, "NaN")) return std::numeric_limits<float>::quiet_NaN();
+  return text::ParseFloat(text);
 }
 
 std::string FormatBool(bool value) { return value ? "True" : "False"; }
 
-std::optional<bool> ParseBool(std::string_view text) {
-  text = Trim(text);
-  if (EqualsIgnoringCase(text, "true")) return true;
-  if (EqualsIgnoringCase(text, "false")) return false;
-  return std::nullopt;
-}
+std::optional<bool> ParseBool(std::string_view text) { return text::ParseBool(text); }
 
-std::vector<std::string> Split(std::string_view text, char separator) {
-  std::vector<std::string> parts;
-  std::size_t start = 0;
-  for (std::size_t i = 0; i <= text.size(); ++i) {
-    if (i == text.size() || text[i] == separator) {
-      parts.emplace_back(text.substr(start, i - start));
-      start = i + 1;
-    }
-  }
-  return parts;
-}
+std::vector<std::string> Split(std::string_view text, char separator) { return text::Split(text, separator); }
 
 std::string Join(const std::vector<std::string>& parts, char separator) {
   std::string text;

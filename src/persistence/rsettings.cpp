@@ -2,13 +2,12 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/text.h"
 #include "persistence/default_settings.h"
 #include "persistence/remote_config.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
-#include <strings.h>
 
 namespace zz {
 namespace {
@@ -26,34 +25,22 @@ void InstallReset() {
   (void)reset;
 }
 
-std::string_view Trim(std::string_view text) {
-  const auto first = text.find_first_not_of(" \t\r\n");
-  if (first == std::string_view::npos) return {};
-  const auto last = text.find_last_not_of(" \t\r\n");
-  return text.substr(first, last - first + 1);
-}
-
-// A decimal integer with an optional sign and surrounding white space.
 bool ParseInt(std::string_view text, int& out) {
-  text = Trim(text);
-  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-  return !text.empty() && ec == std::errc() && end == text.data() + text.size();
+  const std::optional<int32_t> v = text::ParseInt(text);
+  if (v) out = *v;
+  return v.has_value();
 }
 
-// A decimal float, independent of the locale.
 bool ParseFloat(std::string_view text, float& out) {
-  text = Trim(text);
-  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-  return !text.empty() && ec == std::errc() && end == text.data() + text.size() && std::isfinite(out);
+  const std::optional<float> v = text::ParseFloat(text);
+  if (v) out = *v;
+  return v.has_value();
 }
 
 bool ParseBool(std::string_view text, bool& out) {
-  text = Trim(text);
-  if (text.size() == 4 && strncasecmp(text.data(), "true", 4) == 0) return out = true, true;
-  if (text.size() == 5 && strncasecmp(text.data(), "false", 5) == 0) return out = false, true;
-  return false;
+  const std::optional<bool> v = text::ParseBool(text);
+  if (v) out = *v;
+  return v.has_value();
 }
 
 void WarnUnparsed(std::string_view key, std::string_view text, std::string_view wanted) {
@@ -64,18 +51,6 @@ void WarnUnparsed(std::string_view key, std::string_view text, std::string_view 
 template <class Map>
 bool Registered(const Map& map, std::string_view key) {
   return map.find(key) != map.end();
-}
-
-std::vector<std::string> SplitAt(std::string_view text, char separator) {
-  std::vector<std::string> parts;
-  size_t start = 0;
-  for (;;) {
-    const size_t at = text.find(separator, start);
-    parts.emplace_back(text.substr(start, at - start));
-    if (at == std::string_view::npos) break;
-    start = at + 1;
-  }
-  return parts;
 }
 
 }  // namespace
@@ -185,7 +160,7 @@ std::string RSettings::IndexedPart(std::string_view key, int index, bool clampIn
   found = false;
   const std::string text = GetString(key);
   if (text.empty()) return {};
-  std::vector<std::string> parts = SplitAt(text, ' ');
+  std::vector<std::string> parts = text::Split(text, ' ');
   const int count = static_cast<int>(parts.size());
   if (!clampIndex && index >= count) return {};
   found = true;
@@ -222,7 +197,7 @@ std::string RSettings::GetString(std::string_view key, int index, bool clampInde
 std::optional<std::vector<std::string>> RSettings::GetStringsArray(std::string_view key) {
   const std::string text = GetString(key);
   if (text.empty()) return std::nullopt;
-  return SplitAt(text, ' ');
+  return text::Split(text, ' ');
 }
 
 std::vector<int> RSettings::GetIntArray(std::string_view key) {
@@ -236,7 +211,7 @@ std::vector<int> RSettings::GetIntArray(std::string_view key) {
   std::string text;
   if (!RemoteConfig::TryGetString(key, text)) return fallback();
   std::vector<int> values;
-  for (const std::string& part : SplitAt(text, ',')) {
+  for (const std::string& part : text::Split(text, ',')) {
     int v = 0;
     if (!ParseInt(part, v)) {
       WarnUnparsed(key, text, "a list of integers");

@@ -1,6 +1,7 @@
 #include "screens/leaderboard_screen.h"
 
 #include "engine/core/node.h"
+#include "engine/crypto/text_encoding.h"
 #include "engine/input/input.h"
 #include "engine/render/ui/canvas.h"
 #include "engine/render/ui/image.h"
@@ -26,15 +27,6 @@ constexpr float kRankX = -380, kNameX = -250, kLevelX = 440;
 
 Ref<LeaderboardScreen> g_current;
 
-// Length of the UTF-8 sequence starting with `lead`, 0 when it cannot start one.
-int SequenceLength(unsigned char lead) {
-  if (lead < 0x80) return 1;
-  if (lead >= 0xC2 && lead <= 0xDF) return 2;
-  if (lead >= 0xE0 && lead <= 0xEF) return 3;
-  if (lead >= 0xF0 && lead <= 0xF4) return 4;
-  return 0;
-}
-
 }  // namespace
 
 LeaderboardScreen* LeaderboardScreen::current() { return g_current.get(); }
@@ -55,24 +47,12 @@ std::string LeaderboardScreen::DisplayName(std::string_view stored) {
   std::string out;
   int characters = 0;
   for (size_t i = 0; i < stored.size() && characters < kMaxNameLength; ++characters) {
-    const auto lead = static_cast<unsigned char>(stored[i]);
-    const int length = SequenceLength(lead);
-    std::uint32_t code = length == 1 ? lead : length == 2 ? lead & 0x1F : length == 3 ? lead & 0x0F : lead & 0x07;
-    bool valid = length > 0 && i + length <= stored.size();
-    for (int k = 1; valid && k < length; ++k) {
-      const auto next = static_cast<unsigned char>(stored[i + k]);
-      valid = (next & 0xC0) == 0x80;
-      code = (code << 6) | (next & 0x3F);
-    }
-    // Overlong forms, surrogates, beyond Unicode and control characters are not shown.
-    if (valid) {
-      static constexpr std::uint32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
-      valid = code >= kSmallest[length] && code <= 0x10FFFF && !(code >= 0xD800 && code <= 0xDFFF) &&
-              code >= 0x20 && !(code >= 0x7F && code <= 0x9F);
-    }
-    if (valid) {
-      out.append(stored.substr(i, length));
-      i += length;
+    const crypto::Utf8Piece piece = crypto::DecodeUtf8(stored, i);
+    // Broken pieces and control characters are not shown; each of their bytes is one "?".
+    const char32_t code = piece.code;
+    if (piece.valid && code >= 0x20 && !(code >= 0x7F && code <= 0x9F)) {
+      out.append(stored.substr(i, piece.length));
+      i += piece.length;
     } else {
       out.push_back('?');
       i += 1;

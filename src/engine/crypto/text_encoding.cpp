@@ -28,11 +28,14 @@ void PutUtf8(std::string& out, char32_t c) {
   }
 }
 
-// Decodes one code point at text[i], advancing i past it (or past the maximal invalid piece).
-char32_t NextUtf8(std::string_view text, std::size_t& i) {
+}  // namespace
+
+Utf8Piece DecodeUtf8(std::string_view text, std::size_t at) {
   const auto byte = [&](std::size_t k) { return static_cast<std::uint8_t>(text[k]); };
+  std::size_t i = at;
+  const auto invalid = [&] { return Utf8Piece{kReplacement, i - at, false}; };
   const std::uint8_t lead = byte(i++);
-  if (lead < 0x80) return lead;
+  if (lead < 0x80) return {lead, 1, true};
   int more;
   char32_t c;
   std::uint8_t low = 0x80, high = 0xBF;  // allowed range of the first continuation byte
@@ -50,27 +53,27 @@ char32_t NextUtf8(std::string_view text, std::size_t& i) {
     if (lead == 0xF0) low = 0x90;   // overlong
     if (lead == 0xF4) high = 0x8F;  // above U+10FFFF
   } else {
-    return kReplacement;
+    return invalid();
   }
   for (int k = 0; k < more; ++k) {
-    if (i >= text.size()) return kReplacement;
+    if (i >= text.size()) return invalid();
     const std::uint8_t b = byte(i);
     const std::uint8_t lo = k == 0 ? low : 0x80;
     const std::uint8_t hi = k == 0 ? high : 0xBF;
-    if (b < lo || b > hi) return kReplacement;  // this byte starts the next piece
+    if (b < lo || b > hi) return invalid();  // this byte starts the next piece
     c = (c << 6) | (b & 0x3F);
     ++i;
   }
-  return c;
+  return {c, i - at, true};
 }
-
-}  // namespace
 
 Bytes Utf8ToUtf16Le(std::string_view text) {
   Bytes out;
   out.reserve(text.size() * 2);
   for (std::size_t i = 0; i < text.size();) {
-    const char32_t c = NextUtf8(text, i);
+    const Utf8Piece piece = DecodeUtf8(text, i);
+    i += piece.length;
+    const char32_t c = piece.code;
     if (c >= 0x10000) {
       const char32_t v = c - 0x10000;
       PutUtf16(out, static_cast<char16_t>(0xD800 + (v >> 10)));

@@ -62,5 +62,35 @@ TEST(TextEncodingTest, IllFormedUtf16BecomesReplacementCharacters) {
   for (const auto& [in, out] : cases) EXPECT_EQ(Utf16LeToUtf8(in), out);
 }
 
+TEST(TextEncodingTest, DecodeUtf8ReadsOnePieceAtATime) {
+  struct Case {
+    const char* text;
+    char32_t code;
+    std::size_t length;
+    bool valid;
+  };
+  const Case cases[] = {
+      {"A", U'A', 1, true},
+      {"\xC3\xBC", U'\u00FC', 2, true},
+      {"\xE2\x82\xAC", U'\u20AC', 3, true},
+      {"\xF0\x9F\x98\x80", U'\U0001F600', 4, true},
+      {"\xC3", 0xFFFD, 1, false},               // cut short
+      {"\xE2\x82", 0xFFFD, 2, false},          // cut short after a good byte: one piece
+      {"\xE2\x82" "A", 0xFFFD, 2, false},      // the A starts the next piece
+      {"\xC0\xAF", 0xFFFD, 1, false},          // overlong lead
+      {"\xE0\x80\xAF", 0xFFFD, 1, false},     // overlong
+      {"\xED\xA0\x80", 0xFFFD, 1, false},     // a surrogate
+      {"\xF4\x90\x80\x80", 0xFFFD, 1, false},  // above U+10FFFF
+      {"\x80", 0xFFFD, 1, false},               // a stray continuation byte
+      {"\xFF", 0xFFFD, 1, false},
+  };
+  for (const Case& c : cases) {
+    const Utf8Piece piece = DecodeUtf8(c.text, 0);
+    EXPECT_EQ(piece.code, c.code) << c.text;
+    EXPECT_EQ(piece.length, c.length) << c.text;
+    EXPECT_EQ(piece.valid, c.valid) << c.text;
+  }
+}
+
 }  // namespace
 }  // namespace zz::crypto

@@ -9,39 +9,9 @@
 #pragma once
 
 #include "engine/core/node.h"
+#include "presentation/art/level_pictures.h"
 
 namespace zz {
-
-struct Sprite;
-struct Texture;
-
-struct LevelArt {
-  const Sprite* wallNormal = nullptr;
-  const Sprite* wallSpike = nullptr;
-  const Sprite* platformNormal = nullptr;
-  const Sprite* platformSpike = nullptr;
-  const Sprite* cannonBody = nullptr;
-  const Sprite* bullet = nullptr;
-  const Sprite* laserGun = nullptr;
-  const Sprite* laserBeam = nullptr;
-  const Texture* laserBeamTexture = nullptr;  // repeats along the beam
-  const Sprite* coin = nullptr;
-  const Sprite* finishLine = nullptr;
-  const Texture* finishTexture = nullptr;     // repeats along the line
-  const Sprite* finishDecoration = nullptr;
-};
-
-// Sizes of the template shapes (world units).
-struct LevelTemplateSizes {
-  static constexpr float kBulletRadius = 0.25f;
-  static constexpr float kCoinRadius = 0.45f;
-  // The ball is pulled in from this far while the super ball is on.
-  static constexpr float kCoinMagnetRadius = 3.0f;
-  static constexpr float kFinishHeight = 0.6f;
-  static constexpr float kCannonBodyWidth = 1.3f;
-  static constexpr float kCannonBodyHeight = 0.9f;
-  static constexpr float kLaserGunSize = 0.64f;
-};
 
 // A floor: the Floor component with a left and a right wall, each a sliced picture and a solid
 // capsule on one node (named "WallL", "WallR"), set up as two plain outer walls.

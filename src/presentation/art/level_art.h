@@ -13,8 +13,8 @@
 #pragma once
 
 #include "engine/render/image_library.h"
-#include "game/templates/level_templates.h"
 #include "presentation/art/game_art.h"
+#include "presentation/art/level_pictures.h"
 #include "presentation/art/paint.h"
 
 namespace zz::art {

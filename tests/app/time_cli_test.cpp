@@ -41,14 +41,16 @@ TEST(TimeCliTest, Tutorial_TheTrustedClockFromARealNtpServer) {
 
 TEST(TimeCliTest, BadServersFailInTurnAndTheNextHostAnswers) {
   FakeNtpServer garbage(NtpBehaviour::Garbage), shortReply(NtpBehaviour::Short),
-      kiss(NtpBehaviour::KissOfDeath), zero(NtpBehaviour::ZeroTimestamp), silent(NtpBehaviour::Silent);
+      kiss(NtpBehaviour::KissOfDeath), zero(NtpBehaviour::ZeroTimestamp), silent(NtpBehaviour::Silent),
+      blind(NtpBehaviour::BlindReply), stratum16(NtpBehaviour::Stratum16), old(NtpBehaviour::BeforeBuild);
   const int64_t now = std::time(nullptr);
   FakeNtpServer good(NtpBehaviour::Good, now + 3600);
   const std::string refusedEntry = "127.0.0.1:" + std::to_string(ClosedUdpPort());
   TempDir dir;
   RunResult r = RunZigzag({"--data-dir", dir.path(), "time", "--json", "--hosts",
                            garbage.entry() + " " + shortReply.entry() + " " + kiss.entry() + " " + zero.entry() +
-                               " " + silent.entry() + " " + refusedEntry + " " + good.entry()});
+                               " " + blind.entry() + " " + stratum16.entry() + " " + old.entry() + " " +
+                               silent.entry() + " " + refusedEntry + " " + good.entry()});
   ASSERT_EQ(r.exitCode, 0) << r.err;
   const json out = json::parse(r.out);
   struct Expected {
@@ -57,6 +59,8 @@ TEST(TimeCliTest, BadServersFailInTurnAndTheNextHostAnswers) {
   };
   const Expected expected[] = {{"bad reply", "mode 7"},         {"bad reply", "only 20 of 48"},
                                {"bad reply", "kiss-o'-death"},  {"bad reply", "zero transmit"},
+                               {"bad reply", "originate timestamp does not match"},
+                               {"bad reply", "stratum 16"},     {"bad reply", "before this build"},
                                {"timed out", "200 ms"},         {"refused", ""},
                                {"answered", "stratum"}};
   ASSERT_EQ(out["hosts"].size(), std::size(expected)) << r.out;

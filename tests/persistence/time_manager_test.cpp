@@ -126,6 +126,12 @@ INSTANTIATE_TEST_SUITE_P(
                       FailingHostCase{NtpBehaviour::KissOfDeath, net::NtpOutcome::BadReply, "kiss-o'-death"},
                       FailingHostCase{NtpBehaviour::ZeroTimestamp, net::NtpOutcome::BadReply, "zero transmit"},
                       FailingHostCase{NtpBehaviour::Unsynchronised, net::NtpOutcome::BadReply, "unsynchronised"},
+                      FailingHostCase{NtpBehaviour::RandomBytes, net::NtpOutcome::BadReply, ""},
+                      FailingHostCase{NtpBehaviour::WrongOriginate, net::NtpOutcome::BadReply, "originate"},
+                      FailingHostCase{NtpBehaviour::Stratum16, net::NtpOutcome::BadReply, "stratum 16"},
+                      FailingHostCase{NtpBehaviour::Version0, net::NtpOutcome::BadReply, "version 0"},
+                      FailingHostCase{NtpBehaviour::Oversized, net::NtpOutcome::BadReply, "longer than"},
+                      FailingHostCase{NtpBehaviour::BeforeBuild, net::NtpOutcome::BadReply, "before this build"},
                       // A silent host costs its 200 ms time-out, then the next is asked.
                       FailingHostCase{NtpBehaviour::Silent, net::NtpOutcome::TimedOut, "within 200 ms"}));
 

@@ -123,13 +123,13 @@ TEST_F(SimAttemptTest, AnAttemptSynthesisesNoSound) {
 }
 
 TEST_F(SimAttemptTest, APlayingAttemptTakesNothingFromTheHeap) {
-  // Level 59 has cannons, lasers, platforms (some switching) and coins; the bot's taps of a
+  // Level 73 has cannons, lasers, platforms (some switching) and coins; the bot's taps of a
   // first attempt are replayed, so the counted one is sure to climb through all of them.
-  const SimResult warm = Play(59);
+  const SimResult warm = Play(73);
   ASSERT_EQ(warm.outcome, SimOutcome::Win);
 
   SimOptions o;
-  o.level = 59;
+  o.level = 73;
   o.player = SimPlayer::Taps;
   o.taps = warm.taps;
   SimSession s(o, settings);

@@ -1,4 +1,4 @@
-// Golden images of the game scene and the free chest: `zigzag shot` at chosen frames, compared with the
+// Golden images of the game scene, the free chest and the gift on the start screen: `zigzag shot` at chosen frames, compared with the
 // reference PNGs in tests/golden/ within a small tolerance. The attempts that climb are driven by
 // tap files the built-in player recorded (`zigzag sim --level N --bot --record FILE`), kept next
 // to the pictures, so a frame shows the same moment of the same climb on every run. After a
@@ -61,7 +61,13 @@ struct GoldenShot {
   bool tall;
   const char* shows;
   const char* scene = "game";
+  // The stored progress the shot reads (`zigzag prefs` commands run on a fresh folder first,
+  // each "KEY VALUE" a set-bool, set-int or secure set-string), or null for none.
+  std::vector<std::vector<std::string>> progress = {};
 };
+
+// The privacy notice accepted, so the menu shows its gift and free coins.
+const std::vector<std::string> kNoticeAccepted = {"set-bool", "kngpc", "true"};
 
 void PrintTo(const GoldenShot& s, std::ostream* os) { *os << s.golden; }
 
@@ -78,6 +84,12 @@ const GoldenShot kShots[] = {
     // OPEN pressed on frame 3: its frames of 0.05 s run out by frame 22.
     {"chest_opened.png", 1, 20, "chest_open.taps", false, "the chest wide open at the end of its opening", "chest"},
     {"chest_prize.png", 1, 40, "chest_open.taps", false, "the prize shown for a second before it is paid", "chest"},
+    {"start_gift_ready.png", 1, 30, nullptr, false, "the start screen of a fresh install: the gift ready", "start",
+     {kNoticeAccepted}},
+    // A stamp later than the clock (a clock moved back) shows the whole period: the same label
+    // whenever the test runs.
+    {"start_gift_waiting.png", 1, 30, nullptr, false, "the gift collected: NEXT IN: 04:00:00, greyed", "start",
+     {kNoticeAccepted, {"set-int", "knglf", "0"}, {"--secure", "set-string", "qk.tm.ktsknglft", "4102444800"}}},
 };
 
 class RendererGoldenGameScene : public ::testing::TestWithParam<GoldenShot> {
@@ -89,6 +101,15 @@ class RendererGoldenGameScene : public ::testing::TestWithParam<GoldenShot> {
                                      "--frames",      std::to_string(s.frames), "--out", out};
     if (s.taps) args.insert(args.end(), {"--taps", kGoldenDir + s.taps});
     if (s.tall) args.push_back("--tall");
+    if (!s.progress.empty()) {
+      const std::string data = dir_.path() + "/data-" + name;
+      for (const std::vector<std::string>& command : s.progress) {
+        std::vector<std::string> prefs = {"--data-dir", data, "prefs"};
+        prefs.insert(prefs.end(), command.begin(), command.end());
+        EXPECT_EQ(RunZigzag(prefs).exitCode, 0) << command[0];
+      }
+      args.insert(args.begin(), {"--data-dir", data});
+    }
     const RunResult r = RunZigzag(args);
     EXPECT_EQ(r.exitCode, 0) << r.err;
     return out;

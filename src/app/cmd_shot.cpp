@@ -5,7 +5,8 @@
 //
 // Scenes (any letter case): "game" (an attempt at level N, on a store in memory: the player's progress is never
 // read or touched), "chest" (the free chest popup; a tap opens it), the menus "splash", "start",
-// "settings" (the start screen with the settings open) and "skip" (with the skip offer open),
+// "settings" (the start screen with the settings open), "skip" (with the skip offer open) and
+// "store" (with the ball store open; --touch N touches ball N, else the ball in use stays touched),
 // drawn from a copy in memory of the stored progress of --data-dir (never written back; a folder
 // without progress is a first launch), and "test-pattern" (every drawing feature; --level and
 // --taps change nothing in it). --after win or loss: the start screen as it is entered after a
@@ -47,6 +48,8 @@
 #include "screens/widgets/popup_kit.h"
 #include "screens/scene_flow.h"
 #include "screens/start/start_ui_controller.h"
+#include "screens/store_scroll_view.h"
+#include "screens/store_ui_controller.h"
 #include "game/scene_table.h"
 
 #include <nlohmann/json.hpp>
@@ -73,6 +76,7 @@ struct ShotOptions {
   bool tall = false;
   std::string after;  // "", "win" or "loss"
   std::string dataDir;
+  int touch = -1;  // the store's touched ball; -1: the one in use
 };
 
 // The tap frames of a taps file; false with `error` for text that is not a list of frames.
@@ -205,7 +209,7 @@ void CopyStoredProgress(const std::string& dataDir) {
 }
 
 bool IsMenuScene(std::string_view name) {
-  return name == "splash" || name == "start" || name == "settings" || name == "skip";
+  return name == "splash" || name == "start" || name == "settings" || name == "skip" || name == "store";
 }
 
 // The menus: the splash or the start scene built as the game builds it, from the stored progress.
@@ -240,6 +244,14 @@ bool PrepareMenu(const ShotOptions& o, const std::string& name, GameWorld& world
   };
   if (name == "skip") scene.afterBuild = [] {
     if (StartUIController* sui = StartUIController::instance.get()) sui->OpenSkip();
+  };
+  if (name == "store") scene.afterBuild = [touch = o.touch] {
+    StartUIController* sui = StartUIController::instance.get();
+    if (!sui || !sui->storeNode) return;
+    sui->OpenStore();
+    if (touch < 0 || touch >= sui->storeNode->ballCount()) return;
+    sui->storeNode->ShopNodeTouched(touch);
+    if (auto* scroll = sui->storeNode->node()->GetComponentInChildren<StoreScrollView>()) scroll->EnsureVisible(touch);
   };
   scene.tapPoint = [] { return Vec2{Screen::width() * 0.5f, Screen::height() * 0.5f}; };
   return true;
@@ -290,7 +302,7 @@ int RunShot(const ShotOptions& o) {
     scene.builder = BuildTestPattern;
     scene.tapPoint = [width, height] { return Vec2{width * 0.5f, height * 0.5f}; };
   } else {
-    std::cerr << "shot: unknown scene \"" << o.scene << "\" (known: game, chest, splash, start, settings, skip, "
+    std::cerr << "shot: unknown scene \"" << o.scene << "\" (known: game, chest, splash, start, settings, skip, store, "
               << kTestPatternScene << ")\n";
     return 2;
   }
@@ -340,7 +352,7 @@ int RunShot(const ShotOptions& o) {
 void SetupShot(CLI::App& root, CommandContext& ctx) {
   auto options = std::make_shared<ShotOptions>();
   CLI::App* cmd = root.add_subcommand("shot", "Draw a frame of a scene without a display and write it as a PNG");
-  cmd->add_option("--scene", options->scene, "Scene to draw: game, chest, splash, start, settings, skip or test-pattern")
+  cmd->add_option("--scene", options->scene, "Scene to draw: game, chest, splash, start, settings, skip, store or test-pattern")
       ->required()
       ->type_name("NAME");
   cmd->add_option("--out", options->out, "PNG file to write (its name ends in .png)")->required()->type_name("FILE.png");
@@ -353,6 +365,9 @@ void SetupShot(CLI::App& root, CommandContext& ctx) {
   cmd->add_option("--taps", options->tapsFile, "Frames at which to tap (a list of numbers, or JSON; at most 1 MiB)")
       ->type_name("FILE");
   cmd->add_flag("--tall", options->tall, "Draw the 9:19.5 canvas (540 x 1170)");
+  cmd->add_option("--touch", options->touch, "Store scene: the ball touched, by index (default: the one in use)")
+      ->check(CLI::Range(0, 1000))
+      ->type_name("N");
   cmd->add_option("--after", options->after, "The start screen after a won or lost level (win or loss)")
       ->check(CLI::IsMember({"win", "loss"}))
       ->type_name("win|loss");

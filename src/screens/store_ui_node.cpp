@@ -22,6 +22,9 @@ void StoreUINode::SetOutline(Color color, bool active) {
 void StoreUINode::SetColor(Color bgColor, Color outlineColor) {
   if (bg) bg->color = bgColor;
   if (outline) outline->color = outlineColor;
+  // The cost line stays readable on a light tile.
+  const bool light = bgColor.a > 0.5f && 0.3f * bgColor.r + 0.59f * bgColor.g + 0.11f * bgColor.b > 0.6f;
+  if (infoText) infoText->color = light ? kDarkText : Color::White();
 }
 
 void StoreUINode::SetFrame(bool active, Color color, std::string_view text) {

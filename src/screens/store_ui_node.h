@@ -24,6 +24,9 @@ struct Sprite;
 
 class StoreUINode : public Component {
  public:
+  // The cost line's colour on a light tile.
+  static constexpr Color kDarkText{0.10f, 0.11f, 0.20f, 1};
+
   Image* bg = nullptr;           // the tile's background
   Image* outline = nullptr;      // the tile's border
   Image* icon = nullptr;         // the ball
@@ -36,7 +39,7 @@ class StoreUINode : public Component {
   void SetIcon(const Sprite* icon, const Sprite* iconOutline);
   // Colours the ball's outline picture and shows or hides it.
   void SetOutline(Color color, bool active);
-  // Colours the background and the border.
+  // Colours the background and the border (and the cost line to read on that background).
   void SetColor(Color bg, Color outline);
   // Shows or hides the ribbon, colours it and sets its label.
   void SetFrame(bool active, Color color, std::string_view text);

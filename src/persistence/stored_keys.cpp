@@ -28,6 +28,7 @@ constexpr std::array kKeys = {
     Entry{"kntf", "notifications on (the player's switch)"},
     Entry{"kntfa", "notifications asked for"},
     Entry{"ConsentSet", "ad consent asked"},
+    Entry{"cloudFolder", "folder of the cloud copy of the progress (empty: off)"},
     Entry{"qk.tm.kdt", "latest device time seen (s since 1970)"},
 };
 

@@ -208,6 +208,24 @@ void CopyStoredProgress(const std::string& dataDir) {
   for (const auto& [key, value] : entries) PreferenceStore::Current().SetString(key, value);
 }
 
+// Opens the start screen's store in the first frame, after the menu has set itself up (which
+// hides the store), and touches a ball in it.
+class StoreOpener : public Component {
+ public:
+  int touch = -1;
+
+ protected:
+  void Update() override {
+    SetEnabled(false);
+    StartUIController* sui = StartUIController::instance.get();
+    if (!sui || !sui->storeNode) return;
+    sui->OpenStore();
+    if (touch < 0 || touch >= sui->storeNode->ballCount()) return;
+    sui->storeNode->ShopNodeTouched(touch);
+    if (auto* scroll = sui->storeNode->node()->GetComponentInChildren<StoreScrollView>()) scroll->EnsureVisible(touch);
+  }
+};
+
 bool IsMenuScene(std::string_view name) {
   return name == "splash" || name == "start" || name == "settings" || name == "skip" || name == "store";
 }
@@ -246,12 +264,8 @@ bool PrepareMenu(const ShotOptions& o, const std::string& name, GameWorld& world
     if (StartUIController* sui = StartUIController::instance.get()) sui->OpenSkip();
   };
   if (name == "store") scene.afterBuild = [touch = o.touch] {
-    StartUIController* sui = StartUIController::instance.get();
-    if (!sui || !sui->storeNode) return;
-    sui->OpenStore();
-    if (touch < 0 || touch >= sui->storeNode->ballCount()) return;
-    sui->storeNode->ShopNodeTouched(touch);
-    if (auto* scroll = sui->storeNode->node()->GetComponentInChildren<StoreScrollView>()) scroll->EnsureVisible(touch);
+    if (StartUIController* sui = StartUIController::instance.get())
+      sui->node()->AddComponent<StoreOpener>()->touch = touch;
   };
   scene.tapPoint = [] { return Vec2{Screen::width() * 0.5f, Screen::height() * 0.5f}; };
   return true;

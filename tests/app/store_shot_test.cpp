@@ -1,4 +1,5 @@
-// `zigzag shot --scene store`: the ball store drawn from the stored progress of --data-dir,
+// `zigzag shot --scene store`: the start screen with its ball store open, drawn from the stored
+// progress of --data-dir,
 // compared with its golden image (some balls owned, one in use, another touched, a video ball
 // part-watched), and the player's file left as it was. Regenerate with
 //   ZIGZAG_UPDATE_GOLDEN=1 ctest --test-dir build -R RendererGolden
@@ -40,13 +41,16 @@ class StoreShot : public ::testing::Test {
  protected:
   void SetUp() override {
     data = dir.path() + "/data";
-    // Ball 0 and the beach ball (3) owned, the soccer ball (7) owned and in use, 750 coins, two
-    // of the planet ball's (8) six videos watched.
+    // A player past the first run and the privacy notice: ball 0 and the beach ball (3) owned,
+    // the soccer ball (7) owned and in use, 750 coins, two of the planet ball's (8) six videos
+    // watched.
     for (const auto& [key, value] : std::vector<std::pair<std::string, std::string>>{
-             {"kngab_0", "1"}, {"kngab_3", "1"}, {"kngab_7", "1"}, {"kgcsk", "7"}, {"kgcc", "750"}, {"kngab_8", "-2"}}) {
+             {"kgfr", "1"}, {"kngab_0", "1"}, {"kngab_3", "1"}, {"kngab_7", "1"}, {"kgcsk", "7"}, {"kgcc", "750"},
+             {"kngab_8", "-2"}}) {
       const RunResult r = RunZigzag({"--data-dir", data, "prefs", "set-int", key, value});
       ASSERT_EQ(r.exitCode, 0) << r.err;
     }
+    ASSERT_EQ(RunZigzag({"--data-dir", data, "prefs", "set-bool", "kngpc", "true"}).exitCode, 0);
   }
   RunResult Shoot(const std::string& out, const std::vector<std::string>& more = {}) {
     std::vector<std::string> args = {"--data-dir", data, "shot", "--scene", "store", "--frames", "30", "--out", out};

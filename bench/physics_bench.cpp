@@ -1,7 +1,8 @@
 // The physics of a column of the game, 40 bodies (a dynamic ball with its trigger area, 30
 // capsule walls, 5 sliding kinematic platforms, 4 coin trigger areas), stepped through our
 // Physics2D and, side by side, the same scene on bare Box2D. The counters give the time of one
-// step of each and their ratio: what our layer (node sync, write-back, per-pair events) costs.
+// step of each and their ratio: what our layer (node sync, write-back, per-pair events) costs
+// (the goal is a ratio of 1.15 at most).
 #include "engine/core/engine.h"
 #include "engine/core/node.h"
 #include "engine/core/time.h"
@@ -11,6 +12,8 @@
 #include "engine/physics/physics2d.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/physics/box_collider2d.h"
+
+#include "goal_table.h"
 
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
@@ -230,6 +233,10 @@ void BM_Column40Bodies(benchmark::State& state) {
   state.counters["ours_us_per_step"] = ourSeconds / steps * 1e6;
   state.counters["box2d_us_per_step"] = bareSeconds / steps * 1e6;
   state.counters["overhead_ratio"] = bareSeconds > 0 ? ourSeconds / bareSeconds : 0;
+  const double ratio = bareSeconds > 0 ? ourSeconds / bareSeconds : 0;
+  zz::bench::GoalTable::Row("Physics2D step / bare Box2D step, 40 bodies", zz::bench::Fmt("%.2f", ratio),
+                            zz::bench::Fmt("bare Box2D %.1f us a step", bareSeconds / steps * 1e6), "<= 1.15",
+                            ratio <= 1.15);
   state.counters["ball_hits"] = ours.ball->GetComponent<Ears>()->hits;
   state.counters["box2d_hits"] = bare.listener.hits;
   zz::Engine::Get().Reset();

@@ -35,10 +35,14 @@
 #include <string>
 #include <vector>
 
+#include "goal_table.h"
+
 #include <benchmark/benchmark.h>
 
 namespace zz {
 namespace {
+
+using bench::Fmt;
 
 constexpr int kWidth = 540, kHeight = 960;
 
@@ -222,7 +226,9 @@ void BM_DrawPlayedAttempt(benchmark::State& state) {
   state.counters["frames"] = static_cast<double>(ms.size());
   state.counters["cpu_ms_p50"] = at(0.5);
   state.counters["cpu_ms_p99"] = at(0.99);
-  state.counters["goal_p99_ms"] = 2;
+  zz::bench::GoalTable::Row("software renderer, CPU per drawn frame of play at 540 x 960",
+                            Fmt("p50 %.2f ms, p99 %.2f ms", at(0.5), at(0.99)), Fmt("%zu frames", ms.size()),
+                            "p99 <= 2 ms", at(0.99) <= 2);
 }
 
 void BM_DrawTestPattern(benchmark::State& state) { DrawFrames(state, BuildTestPattern); }

@@ -10,21 +10,25 @@
 //   build/bench/bench_startup --benchmark_counters_tabular=true
 //
 // Counters: exec_to_frame_ms, from the spawn to the first drawn frame of the game scene (the
-// target is under 300 ms); main_to_frame_ms, the same from the program's static set-up; then
+// goal is 200 ms at most, of which at most 100 ms beyond bare_window_start_ms, the same for an
+// empty window with the same renderer); main_to_frame_ms, the same from the program's static set-up; then
 // each start-up phase's own milliseconds (the art is drawn while the sound is made, so its
 // counter is only the wait left after the sound). rss_MB is the resident memory while the
 // built-in player plays (peak of ten seconds), bare_window_MB that of an empty window with the
-// same renderer, game_share_MB the difference (the target is under 80 MB), anon_MB the private
-// memory alone.
+// same renderer, game_share_MB the difference (the goal is 40 MB at most), anon_MB the private
+// memory alone. BM_SimProcessStart: `zigzag sim --max-frames 1` from spawn to exit (the goal is
+// 30 ms at most).
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -39,6 +43,8 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "goal_table.h"
 
 extern char** environ;
 
@@ -200,6 +206,60 @@ std::string CounterName(std::string phase) {
   return phase + "_ms";
 }
 
+// From the spawn of an empty window with the game's renderer to its first presented frame
+// (the child writes a file then), the mean of five.
+double BareWindowStartMs() {
+  double total = 0;
+  int runs = 0;
+  std::error_code ec;
+  for (int i = 0; i < 5; ++i) {
+    char pattern[] = "/tmp/zigzag-bench-start-XXXXXX";
+    const int fd = mkstemp(pattern);
+    if (fd < 0) return 0;
+    close(fd);
+    std::remove(pattern);
+    const Clock::time_point spawned = Clock::now();
+    Child c = Spawn({fs::read_symlink("/proc/self/exe", ec).string(), "--bare-window-start", pattern});
+    while (c.Running() && !fs::exists(pattern)) std::this_thread::sleep_for(std::chrono::microseconds(200));
+    if (fs::exists(pattern)) {
+      total += std::chrono::duration<double, std::milli>(Clock::now() - spawned).count();
+      ++runs;
+    }
+    c.Stop();
+    std::remove(pattern);
+  }
+  return runs > 0 ? total / runs : 0;
+}
+
+// `zigzag sim --level 1 --max-frames 1`, spawn to exit: the median of 21 runs, and its CPU time.
+void BM_SimProcessStart(benchmark::State& state) {
+  std::vector<double> wall, cpu;
+  for (auto _ : state) {
+    for (int i = 0; i < 21; ++i) {
+      const Clock::time_point spawned = Clock::now();
+      Child c = Spawn({GameBinary(), "sim", "--level", "1", "--max-frames", "1"});
+      int status = 0;
+      rusage usage{};
+      if (c.pid <= 0 || wait4(c.pid, &status, 0, &usage) < 0) {
+        state.SkipWithError("zigzag sim did not run (is build/zigzag built?)");
+        return;
+      }
+      wall.push_back(std::chrono::duration<double, std::milli>(Clock::now() - spawned).count());
+      cpu.push_back((usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+                    (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3);
+    }
+  }
+  std::sort(wall.begin(), wall.end());
+  std::sort(cpu.begin(), cpu.end());
+  const double ms = wall[wall.size() / 2];
+  state.counters["wall_ms"] = ms;
+  state.counters["cpu_ms"] = cpu[cpu.size() / 2];
+  zz::bench::GoalTable::Row("process start of zigzag sim (--max-frames 1), spawn to exit",
+                            zz::bench::Fmt("%.0f ms (CPU %.0f ms)", ms, cpu[cpu.size() / 2]), "-", "<= 30 ms",
+                            ms <= 30);
+}
+BENCHMARK(BM_SimProcessStart)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 void BM_StartUpToFirstFrame(benchmark::State& state) {
   std::string error;
   if (!EnsureDisplay(error)) {
@@ -223,6 +283,13 @@ void BM_StartUpToFirstFrame(benchmark::State& state) {
     ++runs;
     Finish(g);
   }
+  const double bare = BareWindowStartMs();
+  const double ours = fromExec / runs;
+  zz::bench::GoalTable::Row("window start to first drawn frame under Xvfb, fresh data folder",
+                            zz::bench::Fmt("%.0f ms (own share %.0f ms)", ours, ours - bare),
+                            zz::bench::Fmt("empty SDL window %.0f ms", bare), "<= 200 ms, own share <= 100 ms",
+                            ours <= 200 && ours - bare <= 100);
+  state.counters["bare_window_start_ms"] = bare;
   state.counters["exec_to_frame_ms"] = fromExec / runs;
   state.counters["main_to_frame_ms"] = inProcess / runs;
   for (const auto& [name, ms] : phases) state.counters[CounterName(name)] = ms / runs;
@@ -281,6 +348,10 @@ void BM_MemoryWhilePlaying(benchmark::State& state) {
   state.counters["peak_MB"] = hwm / 1024.0;
   state.counters["bare_window_MB"] = bareKb / 1024.0;
   state.counters["game_share_MB"] = (peakRss - bareKb) / 1024.0;
+  const double share = (peakRss - bareKb) / 1024.0;
+  zz::bench::GoalTable::Row("resident memory while playing, minus an empty SDL window",
+                            zz::bench::Fmt("%.1f MB (%.1f MB in all)", share, peakRss / 1024.0),
+                            zz::bench::Fmt("empty SDL window %.1f MB", bareKb / 1024.0), "<= 40 MB", share <= 40);
 }
 BENCHMARK(BM_MemoryWhilePlaying)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -305,10 +376,32 @@ int RunBareWindow(const char* outPath) {
   return 0;
 }
 
+
+// The child of BareWindowStartMs: the window and renderer the game opens, one frame presented,
+// then `outPath` written.
+int RunBareWindowStart(const char* outPath) {
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) return 1;
+  SDL_Window* w = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 540, 960,
+                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  SDL_Renderer* r = w ? SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC) : nullptr;
+  if (!r) return 1;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+  }
+  SDL_RenderClear(r);
+  SDL_RenderPresent(r);
+  std::ofstream(outPath) << "1\n";
+  SDL_DestroyRenderer(r);
+  SDL_DestroyWindow(w);
+  SDL_Quit();
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc == 3 && std::strcmp(argv[1], "--bare-window") == 0) return RunBareWindow(argv[2]);
+  if (argc == 3 && std::strcmp(argv[1], "--bare-window-start") == 0) return RunBareWindowStart(argv[2]);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

@@ -8,6 +8,8 @@
 #include "presentation/art/art_names.h"
 #include "presentation/art/menu_art.h"
 #include "presentation/art/reward_art.h"
+#include "screens/cloud_progress_node_script.h"
+#include "screens/cloud_progress_panel.h"
 #include "screens/start/skip_node_script.h"
 #include "screens/start/start_scene.h"
 #include "screens/start/start_ui_controller.h"
@@ -77,10 +79,13 @@ Node* BuildSettingsPanel(StartUIController* sui) {
                                                     art::kUiPanel, kButton, "TERMS & PRIVACY", 48);
   terms.button->onClick.Add([sui] { sui->TermsAndPrivacyPressed(); });
   sui->termsAndPrivacyButton = terms.button->node();
-  // The cloud progress is not offered on this platform; the layout hides its button.
+  // The cloud progress: offered only once the player has chosen a folder for the cloud copy
+  // (the layout shows its button then, under the terms).
   ui::LabelledButton progress = ui::MakeLabelledButton("CloudProgress", p.panel, ui::kCenter, {0, -373}, {760, 110},
                                                        art::kUiPanel, kButton, "CLOUD PROGRESS", 48);
   sui->progressButton = progress.button->node();
+  CloudProgressNodeScript* cloud = BuildCloudProgressPanel(nullptr, sui->balls);
+  progress.button->onClick.Add([cloud] { cloud->node()->SetActive(true); });
 
   ui::LabelledButton debug = ui::MakeLabelledButton("Debug", p.panel, ui::kBottom, {-150, 60}, {260, 70}, "",
                                                     Color::Clear(), "DEBUG", 34, kDebug);

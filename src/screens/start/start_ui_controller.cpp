@@ -11,6 +11,7 @@
 #include "engine/render/ui/rect_transform.h"
 #include "engine/render/ui/text.h"
 #include "game/scene_table.h"
+#include "persistence/cloud_save.h"
 #include "persistence/data_manager.h"
 #include "persistence/log_keys.h"
 #include "persistence/random_helper.h"
@@ -87,7 +88,13 @@ void StartUIController::SetupUIForAndroid() {
     bg->SetAnchoredPosition({bg->anchoredPosition().x, 67});
     bg->SetSizeDelta({bg->sizeDelta().x, 1170});
   }
-  if (progressButton) progressButton->SetActive(false);
+  // The cloud merge is offered only to a player who has chosen a folder for the cloud copy; it
+  // sits in the gap under the terms then.
+  if (progressButton) {
+    progressButton->SetActive(!CloudSave::Folder().empty());
+    TransformUtil::SetAnchorY(progressButton, -459);
+    if (RectTransform* rt = RectTransform::Of(progressButton)) rt->SetSizeDelta({rt->sizeDelta().x, 56});
+  }
   if (termsAndPrivacyButton) TransformUtil::SetAnchorY(termsAndPrivacyButton, -373);
 }
 

@@ -138,6 +138,11 @@ int RunSim(const SimCliOptions& o, const CommandContext& ctx) {
       return 1;
     }
     services = std::make_unique<LocalServices>(ctx.dataDir);
+    // The continue offer's events land in the folder's events.jsonl, as the game's do.
+    options.eventSink = [analytics = &services->analytics()](std::string_view name,
+                                                             const std::map<std::string, std::string>& parameters) {
+      analytics->RecordEvent(name, parameters);
+    };
   } else {
     PreferenceStore::Close();
   }

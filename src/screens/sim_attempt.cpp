@@ -79,6 +79,7 @@ SimSession::SimSession(const SimOptions& options, GameSettings& settings)
   // Videos fill at once and always, so a video revive never waits on a load.
   ads_ = std::make_unique<LocalAdNetwork>(LocalAdNetwork::Options{
       .loadSeconds = 0, .fillFailureChance = 0, .videoSeconds = 5, .seed = 1, .showOnScreen = false});
+  ads_->SetEventSink(options.eventSink);
   AdsMediationManager::SetNetwork(ads_.get());
 
   dm_ = DataManager::Init();

@@ -50,6 +50,9 @@ struct SimOptions {
   // An attempt still going after this many frames ends as unfinished (a tap list that stops
   // before the end, or never starts the level).
   uint64_t maxFrames = 60ull * 60 * 15;
+  // Where the attempt's analytics events go (the continue offer's, a video's), as the game
+  // sends them; none: dropped.
+  LocalAdNetwork::EventSink eventSink;
 };
 
 enum class SimOutcome { Win, Loss, Unfinished };

@@ -1,4 +1,4 @@
-// Golden images of the game scene, the free chest and the gift on the start screen: `zigzag shot` at chosen frames, compared with the
+// Golden images of the game scene, the free chest, the gift and the menus: `zigzag shot` at chosen frames, compared with the
 // reference PNGs in tests/golden/ within a small tolerance. The attempts that climb are driven by
 // tap files the built-in player recorded (`zigzag sim --level N --bot --record FILE`), kept next
 // to the pictures, so a frame shows the same moment of the same climb on every run. After a
@@ -64,10 +64,18 @@ struct GoldenShot {
   // The stored progress the shot reads (`zigzag prefs` commands run on a fresh folder first,
   // each "KEY VALUE" a set-bool, set-int or secure set-string), or null for none.
   std::vector<std::vector<std::string>> progress = {};
+  // The start screen after a won or lost level (--after), or null.
+  const char* after = nullptr;
 };
 
 // The privacy notice accepted, so the menu shows its gift and free coins.
 const std::vector<std::string> kNoticeAccepted = {"set-bool", "kngpc", "true"};
+// A returning player: not a first run (which starts from no coins), 40 coins.
+const std::vector<std::string> kReturning = {"set-int", "kgfr", "1"};
+const std::vector<std::string> kFortyCoins = {"set-int", "kgcc", "40"};
+
+// The menus are drawn from a folder's progress: an empty one is a first launch.
+bool ReadsProgress(std::string_view scene) { return scene != "game" && scene != "chest"; }
 
 void PrintTo(const GoldenShot& s, std::ostream* os) { *os << s.golden; }
 
@@ -90,6 +98,18 @@ const GoldenShot kShots[] = {
     // whenever the test runs.
     {"start_gift_waiting.png", 1, 30, nullptr, false, "the gift collected: NEXT IN: 04:00:00, greyed", "start",
      {kNoticeAccepted, {"set-int", "knglf", "0"}, {"--secure", "set-string", "qk.tm.ktsknglft", "4102444800"}}},
+    {"splash_logo.png", 1, 30, nullptr, false, "the maker's logo", "splash"},
+    {"start_first_launch.png", 1, 30, nullptr, false, "the first launch: logo, PLAY, LEVEL 1, the privacy notice",
+     "start"},
+    // 2.5 s in: the word has popped, the 25 coins are counted in and have landed.
+    {"start_after_win.png", 1, 150, nullptr, false, "after a win: the praise word, 65 coins, LEVEL 2", "start",
+     {kNoticeAccepted, kReturning, kFortyCoins, {"set-int", "kglc", "1"}, {"set-int", "kglcc", "25"}}, "win"},
+    {"start_after_loss.png", 1, 150, nullptr, false, "after a loss: the grey banner, a consolation word, REPLAY",
+     "start", {kNoticeAccepted, kReturning, kFortyCoins}, "loss"},
+    {"start_settings.png", 1, 30, nullptr, false, "the settings: four switches, rate, how to play, terms", "settings",
+     {kNoticeAccepted, kReturning, kFortyCoins}},
+    {"start_skip.png", 1, 60, nullptr, false, "the skip offer with its ring a fifth down", "skip",
+     {kNoticeAccepted, kReturning, kFortyCoins}},
 };
 
 class RendererGoldenGameScene : public ::testing::TestWithParam<GoldenShot> {
@@ -101,7 +121,8 @@ class RendererGoldenGameScene : public ::testing::TestWithParam<GoldenShot> {
                                      "--frames",      std::to_string(s.frames), "--out", out};
     if (s.taps) args.insert(args.end(), {"--taps", kGoldenDir + s.taps});
     if (s.tall) args.push_back("--tall");
-    if (!s.progress.empty()) {
+    if (s.after) args.insert(args.end(), {"--after", s.after});
+    if (!s.progress.empty() || ReadsProgress(s.scene)) {
       const std::string data = dir_.path() + "/data-" + name;
       for (const std::vector<std::string>& command : s.progress) {
         std::vector<std::string> prefs = {"--data-dir", data, "prefs"};

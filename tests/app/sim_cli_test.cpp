@@ -86,6 +86,40 @@ TEST(SimCommandTest, TheOfferIsTakenOnlyWithRevive) {
   EXPECT_NE(revived.out.find("revived"), std::string::npos) << revived.out;
 }
 
+TEST(SimCommandTest, WithADataFolderTheOffersEventsAreRecordedAsInTheGame) {
+  struct Case {
+    const char* name;
+    bool revive;
+    int coins;
+    const char* type;  // ContinueComplete_'s
+  };
+  const Case cases[] = {
+      {"declined", false, 0, "NoCONTINUE"},
+      {"a coin revive", true, 500, "COINS"},
+      {"a video revive", true, 0, "VIDEO"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const std::string taps = dir.path() + "/one.txt";
+    Write(taps, "20\n");  // the first tap and nothing more: the ball is lost
+    // Not a first run, which would start from no coins.
+    ASSERT_EQ(RunZigzag({"--data-dir", dir.path(), "prefs", "set-int", "kgfr", "1"}).exitCode, 0);
+    ASSERT_EQ(RunZigzag({"--data-dir", dir.path(), "prefs", "set-int", "kgcc", std::to_string(c.coins)}).exitCode, 0);
+    std::vector<std::string> args = {"--data-dir", dir.path(), "sim", "--level", "3", "--taps", taps, "--max-frames", "1500"};
+    if (c.revive) args.push_back("--revive");
+    RunZigzag(args);
+    std::ifstream in(dir.path() + "/events.jsonl");
+    std::string line, found;
+    while (std::getline(in, line)) {
+      const nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
+      if (j.is_object() && j.value("name", "") == "ContinueComplete_") found = j.dump();
+    }
+    ASSERT_FALSE(found.empty()) << "no ContinueComplete_ in events.jsonl";
+    EXPECT_NE(found.find(std::string("\"type\":\"") + c.type + "\""), std::string::npos) << found;
+  }
+}
+
 struct BadInput {
   const char* name;
   std::string tapFile;                 // empty: no file written

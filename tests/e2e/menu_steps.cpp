@@ -69,10 +69,10 @@ bool EnterLevel(const XDisplay& display, XWindow& window, const std::string& scr
     if (!shown && clicked != Clock::time_point{}) return true;  // the cover came over the menu
     if (!shown) shownSince = {};
     if (shown && shownSince == Clock::time_point{}) shownSince = Clock::now();
-    // The button has stood uncovered for a while (the cover takes presses while it opens), and
-    // a click long unanswered was taken by something else.
+    // The button has stood uncovered for a while (the cover takes presses while it opens); one
+    // click, as a second could land in the level as its first tap.
     const bool settled = shown && Clock::now() - shownSince >= std::chrono::milliseconds(400);
-    if (settled && (clicked == Clock::time_point{} || Clock::now() - clicked > std::chrono::seconds(10))) {
+    if (settled && clicked == Clock::time_point{}) {
       const WindowPoint p = CanvasToWindow(window, kPlayX, kPlayY);
       display.Click(window.x + p.x, window.y + p.y);
       clicked = Clock::now();

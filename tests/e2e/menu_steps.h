@@ -38,8 +38,8 @@ bool PlayShown(const ScreenImage& shot, const XWindow& window);
 bool WaitForStartScreen(const XDisplay& display, XWindow& window, const std::string& scratchDir, std::string& why,
                         std::chrono::seconds limit = std::chrono::seconds(60));
 
-// Waits for the start screen, clicks Play, and waits until the button is gone (the level is
-// loading); clicks again when a click was taken by the cover. False with `why` after `limit`.
+// Waits for the start screen, clicks Play once the button has stood uncovered, and waits until
+// the button is gone (the level is loading). False with `why` after `limit`.
 bool EnterLevel(const XDisplay& display, XWindow& window, const std::string& scratchDir, std::string& why,
                 std::chrono::seconds limit = std::chrono::seconds(60));
 

@@ -1,5 +1,7 @@
 #include "e2e/menu_steps.h"
 
+#include "e2e/game_look.h"
+
 #include <algorithm>
 #include <cmath>
 #include <thread>
@@ -66,7 +68,8 @@ bool EnterLevel(const XDisplay& display, XWindow& window, const std::string& scr
     }
     const bool shown = PlayShown(*shot, window);
     everShown = everShown || shown;
-    if (!shown && clicked != Clock::time_point{}) return true;  // the cover came over the menu
+    // The level is up once its HUD shows (the cover over the loading scene is one flat colour).
+    if (!shown && clicked != Clock::time_point{} && ReadGameLook(*shot).hud) return true;
     if (!shown) shownSince = {};
     if (shown && shownSince == Clock::time_point{}) shownSince = Clock::now();
     // The button has stood uncovered for a while (the cover takes presses while it opens); one
@@ -79,7 +82,9 @@ bool EnterLevel(const XDisplay& display, XWindow& window, const std::string& scr
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
-  why = everShown ? "Play was clicked but the level never came" : "the start screen's Play button never showed";
+  why = clicked != Clock::time_point{} ? "Play was clicked but the level never came"
+        : everShown                     ? "the start screen's Play button never stood uncovered"
+                                        : "the start screen's Play button never showed";
   return false;
 }
 

@@ -39,7 +39,7 @@ bool WaitForStartScreen(const XDisplay& display, XWindow& window, const std::str
                         std::chrono::seconds limit = std::chrono::seconds(60));
 
 // Waits for the start screen, clicks Play once the button has stood uncovered, and waits until
-// the button is gone (the level is loading). False with `why` after `limit`.
+// the level shows its HUD. False with `why` after `limit`.
 bool EnterLevel(const XDisplay& display, XWindow& window, const std::string& scratchDir, std::string& why,
                 std::chrono::seconds limit = std::chrono::seconds(60));
 

@@ -25,14 +25,16 @@ const crypto::DesCbc& Cipher() {
 
 PreferenceStore& Store() { return PreferenceStore::Current(); }
 
+int batchDepth = 0;  // open WriteBatches
+
 void Write(std::string_view key, std::string_view valueText) {
   Store().SetString(key, SPrefs::encrypt(valueText));
-  Store().Save();
+  if (batchDepth == 0) Store().Save();
 }
 
 void WritePlain(std::string_view key, std::string_view valueText) {
   Store().SetString(key, valueText);
-  Store().Save();
+  if (batchDepth == 0) Store().Save();
 }
 
 // The deciphered value text of key; nullopt when missing or not deciphering.
@@ -72,6 +74,12 @@ std::optional<std::string> SPrefs::decrypt(std::string_view base64) {
   std::optional<crypto::Bytes> plain = Cipher().Decrypt(*cipherText);
   if (!plain) return std::nullopt;
   return crypto::Utf16LeToUtf8(*plain);
+}
+
+SPrefs::WriteBatch::WriteBatch() { ++batchDepth; }
+
+SPrefs::WriteBatch::~WriteBatch() {
+  if (--batchDepth == 0) Store().Save();
 }
 
 void SPrefs::SetString(std::string_view key, std::string_view value) { Write(key, value); }

@@ -74,6 +74,16 @@ class SPrefs {
   static void DeleteAll();  // every key of the store, SecurePrefs' too
   static void Save();
 
+  // While one lives, writes stay pending and the outermost commits them all at its end: one
+  // durable commit for a run of values set together (the ball states) instead of one each.
+  class WriteBatch {
+   public:
+    WriteBatch();
+    ~WriteBatch();
+    WriteBatch(const WriteBatch&) = delete;
+    WriteBatch& operator=(const WriteBatch&) = delete;
+  };
+
   // The value transform: text -> Base64 of DES-CBC over its UTF-16LE bytes, and back
   // (nullopt when the text is not Base64 or its padding is wrong after deciphering).
   static std::string encrypt(std::string_view text);

@@ -11,6 +11,7 @@
 #include "game/scene_table.h"
 #include "persistence/data_manager.h"
 #include "persistence/rsettings.h"
+#include "persistence/sprefs.h"
 #include "presentation/art/menu_art.h"
 #include "presentation/ball_settings.h"
 #include "presentation/color_manager.h"
@@ -34,6 +35,7 @@ constexpr std::string_view kMakerName = "LUMENFIELD";
 
 void SplashController::SetUpBallStates(int ballCount) {
   DataManager* dm = DataManager::instance();
+  const SPrefs::WriteBatch oneCommit;
   for (int i = 0; i < ballCount; ++i) dm->SetBallState(i, dm->GetBallState(i));
   if (ballCount > 0) dm->SetBallState(0, 1);
   const std::string types = RSettings::GetString(RSettings::BallsTypes);

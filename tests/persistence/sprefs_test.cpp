@@ -61,6 +61,26 @@ TEST_F(SPrefsTest, Tutorial_WriteAndReadProgress) {
   EXPECT_EQ(SPrefs::decrypt(Stored("kgcc")), "120");
 }
 
+TEST_F(SPrefsTest, AWriteBatchCommitsItsValuesTogetherAtItsEnd) {
+  {
+    const SPrefs::WriteBatch outer;
+    SPrefs::SetInt("kngab_0", 1);
+    {
+      const SPrefs::WriteBatch inner;
+      SPrefs::SetInt("kngab_1", 0);
+    }
+    SPrefs::SetString("kgname", "ball");
+    EXPECT_TRUE(PreferenceStore::Current().HasPendingWrites()) << "committed before the outer batch ended";
+  }
+  EXPECT_FALSE(PreferenceStore::Current().HasPendingWrites());
+  Restart();
+  EXPECT_EQ(SPrefs::GetInt("kngab_0"), 1);
+  EXPECT_TRUE(SPrefs::HasKey("kngab_1"));
+  EXPECT_EQ(SPrefs::GetString("kgname"), "ball");
+  SPrefs::SetInt("kgcc", 7);  // after the batch: saved at once again
+  EXPECT_FALSE(PreferenceStore::Current().HasPendingWrites());
+}
+
 TEST_F(SPrefsTest, EveryKindRoundTripsThroughARestart) {
   const std::int32_t ints[] = {0, 1, -1, -7, 2147483647, -2147483647 - 1};
   const float floats[] = {0.0f, -0.0f, 0.1f, -250.5f, 1.0f / 3.0f, 1e10f, 1.5e-5f, 123456789.0f,

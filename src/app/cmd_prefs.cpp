@@ -57,10 +57,14 @@ std::string Escape(std::string_view text) {
 //   plain   neither: a value stored as it is (or by other build keys), shown as stored
 void Dump() {
   for (const auto& [key, stored] : PreferenceStore::Current().Entries()) {
-    if (std::optional<std::string> value = SPrefs::decrypt(stored)) {
+    // The key decides first: a SecurePrefs value deciphers under DES now and then by chance (its
+    // last byte happens to read as padding), while a plain key name is never AES text.
+    const std::optional<std::string> name = SecurePrefs::Decrypt(key);
+    const std::optional<std::string> value = name ? std::nullopt : SPrefs::decrypt(stored);
+    if (value) {
       std::cout << "des\t" << Escape(key) << '\t' << Escape(*value) << '\t' << Escape(stored) << '\t'
                 << StoredKeyMeaning(key) << '\n';
-    } else if (std::optional<std::string> name = SecurePrefs::Decrypt(key)) {
+    } else if (name) {
       std::optional<std::string> secureValue = SecurePrefs::Decrypt(stored);
       std::cout << "aes\t" << Escape(*name) << '\t' << Escape(secureValue.value_or("")) << '\t'
                 << Escape(key) << ' ' << Escape(stored) << '\t' << StoredKeyMeaning(*name) << '\n';

@@ -177,6 +177,20 @@ TEST_F(PrefsCliTest, DumpSaysWhatEveryKeyOfAPlayedGameMeans) {
   EXPECT_NE(dump.out.find("\tball state (1+ owned, 0 locked, -n videos watched)\n"), std::string::npos);
 }
 
+// A secure value whose stored text happens to decipher under DES too (its last byte reads as
+// padding) is still shown as the secure value it is.
+TEST_F(PrefsCliTest, DumpTellsASecureValueByItsKeyEvenWhenItAlsoDeciphersAsDes) {
+  int value = 0;
+  while (!SPrefs::decrypt(SecurePrefs::Encrypt(std::to_string(value)))) ++value;
+  InStore([&] {
+    SecurePrefs::SetInt("qk.tm.kdt", value);
+    SecurePrefs::Save();
+  });
+  RunResult dump = Prefs({"dump"});
+  ASSERT_EQ(dump.exitCode, 0) << dump.err;
+  EXPECT_EQ(dump.out.rfind("aes\tqk.tm.kdt\t" + std::to_string(value) + "\t", 0), 0u) << dump.out;
+}
+
 TEST_F(PrefsCliTest, DumpShowsEveryKindOnOneLineEach) {
   InStore([] {
     SPrefs::SetString("line", "two\nlines\tand\\tab");

@@ -49,7 +49,7 @@ class CloudProgressTest : public test::ScreensFixture {
     ScreensFixture::TearDown();
   }
   // The device owns exactly these balls.
-  void Own(std::initializer_list<int> owned) {
+  void Own(const std::vector<int>& owned) {
     for (int i = 0; i < static_cast<int>(balls.balls.size()); ++i) dm().SetBallState(i, 0);
     for (int i : owned) dm().SetBallState(i, 1);
   }
@@ -89,7 +89,7 @@ class CloudProgressTest : public test::ScreensFixture {
 TEST_F(CloudProgressTest, MergeOwnsOnTheDeviceEveryCoinOrOpenedBallEitherSideOwns) {
   struct Row {
     const char* what;
-    std::initializer_list<int> device;
+    std::vector<int> device;
     std::string cloud;
     std::vector<int> after;  // the device's states
     std::string merged;

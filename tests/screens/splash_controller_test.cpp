@@ -68,6 +68,7 @@ TEST_F(SplashTest, ALaunchShowsTheLogoForThreeAndAHalfSecondsThenTheStartScene) 
     SCOPED_TRACE(s.at);
     RunFor(s.at - now);
     now = s.at;
+    if (ActiveScene() != std::string("Splash")) splash = nullptr;  // gone with its scene
     EXPECT_EQ(splash ? splash->startLoad() != nullptr : true, s.loading);
     EXPECT_EQ(ActiveScene(), s.scene);
     EXPECT_GE(gs->closeValue(), s.closeAtLeast);
@@ -76,7 +77,6 @@ TEST_F(SplashTest, ALaunchShowsTheLogoForThreeAndAHalfSecondsThenTheStartScene) 
       EXPECT_NEAR(splash->startLoad()->progress(), 0.9f, 1e-6f);
       EXPECT_EQ(SceneManager::GetActiveScene()->FindRoot("StartBuilt"), nullptr);
     }
-    if (ActiveScene() == std::string("Start")) splash = nullptr;  // gone with its scene
   }
   EXPECT_NE(SceneManager::GetActiveScene()->FindRoot("StartBuilt"), nullptr);
   EXPECT_TRUE(gs->covering());  // the start scene opens it

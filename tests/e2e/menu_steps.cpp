@@ -33,11 +33,16 @@ std::optional<ScreenImage> ShootWindow(const XDisplay& display, XWindow& window,
 }
 
 bool PlayShown(const ScreenImage& shot, const XWindow& window) {
-  Box box = CanvasBox(window, kPlayX, kPlayY, kPlayWidth * 0.8f, kPlayHeight * 0.3f);
-  box.width = std::min(box.width, shot.width() - box.x);
-  box.height = std::min(box.height, shot.height() - box.y);
-  if (box.x < 0 || box.y < 0 || box.width <= 0 || box.height <= 0) return false;
-  return shot.Share(box, IsPlayGreen) > 0.5;
+  // Two strips across the button, near its top and its bottom: the continue offer's green
+  // button, lower and in the same place, covers only one of them.
+  for (float dy : {85.0f, -85.0f}) {
+    Box box = CanvasBox(window, kPlayX, kPlayY + dy, kPlayWidth * 0.8f, 30);
+    box.width = std::min(box.width, shot.width() - box.x);
+    box.height = std::min(box.height, shot.height() - box.y);
+    if (box.x < 0 || box.y < 0 || box.width <= 0 || box.height <= 0) return false;
+    if (shot.Share(box, IsPlayGreen) <= 0.5) return false;
+  }
+  return true;
 }
 
 bool WaitForStartScreen(const XDisplay& display, XWindow& window, const std::string& scratchDir, std::string& why,

@@ -48,14 +48,15 @@ GameSettings ShippedOrDie() {
   return gs;
 }
 
-// A level that never ends, at the hardest difficulty with every kind and every wall feature.
+// A level as tall as the table allows (no run here climbs to its top), at the hardest difficulty
+// with every kind and every wall feature.
 GameSettings EndlessHardLevel() {
   GameSettings gs;
   gs.levelAsset =
       "name;toLevel;hardLevel;levelHeight;cannon;laser;platform;static;move;rotate;moveRotate;"
       "vertical;horizontal;spikePercent;switchPercent;spikeSide;switcherSide;coinLevel;"
       "coinsToSuperball\n"
-      "endless;1000;5;100000000;1;1;1.5;40;30;20;10;;;30;30;1;1;;20";
+      "endless;1000;5;10000;1;1;1.5;40;30;20;10;;;30;30;1;1;;20";
   if (auto err = gs.ApplyLevels()) {
     std::fprintf(stderr, "%s\n", err->ToString().c_str());
     std::exit(1);

@@ -153,6 +153,19 @@ void Cup(cairo_t* cr) {
   Fill(cr, kWhite);
 }
 
+// A lightning bolt.
+void Bolt(cairo_t* cr) {
+  cairo_new_path(cr);
+  cairo_move_to(cr, 74, 12);
+  cairo_line_to(cr, 32, 72);
+  cairo_line_to(cr, 60, 72);
+  cairo_line_to(cr, 50, 116);
+  cairo_line_to(cr, 96, 52);
+  cairo_line_to(cr, 68, 52);
+  cairo_close_path(cr);
+  Fill(cr, kWhite);
+}
+
 void Info(cairo_t* cr) {
   Circle(cr, 64, 64, 52);
   Stroke(cr, kWhite, kLine * 0.8f);
@@ -193,6 +206,9 @@ Picture Icon(std::string_view name, float scale) {
   } else if (name == kIconVibrateOn || name == kIconVibrateOff) {
     Phone(cr, name == kIconVibrateOn);
     if (name == kIconVibrateOff) Slash(cr);
+  } else if (name == kIconFlashOn || name == kIconFlashOff) {
+    Bolt(cr);
+    if (name == kIconFlashOff) Slash(cr);
   } else if (name == kIconCup) {
     Cup(cr);
   } else if (name == kIconStar) {
@@ -248,7 +264,7 @@ Picture GameLogo(float scale) {
 }
 
 constexpr std::string_view kIcons[] = {kIconSettings, kIconSoundOn,   kIconSoundOff,  kIconMusicOn, kIconMusicOff,
-                                       kIconNotifOn,  kIconNotifOff,  kIconVibrateOn, kIconVibrateOff, kIconCup,
+                                       kIconNotifOn,  kIconNotifOff,  kIconVibrateOn, kIconVibrateOff, kIconFlashOn, kIconFlashOff, kIconCup,
                                        kIconStar,     kIconInfo,      kIconSkip};
 
 }  // namespace

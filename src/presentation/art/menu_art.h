@@ -21,6 +21,9 @@ inline constexpr std::string_view kIconNotifOn = "icon_notif_on";
 inline constexpr std::string_view kIconNotifOff = "icon_notif_off";
 inline constexpr std::string_view kIconVibrateOn = "icon_vibrate_on";
 inline constexpr std::string_view kIconVibrateOff = "icon_vibrate_off";
+// The reduced-flashing switch: a bolt for the full flashes, a struck-out bolt for fewer.
+inline constexpr std::string_view kIconFlashOn = "icon_flash_on";
+inline constexpr std::string_view kIconFlashOff = "icon_flash_off";
 inline constexpr std::string_view kIconCup = "icon_cup";
 inline constexpr std::string_view kIconStar = "icon_star";
 inline constexpr std::string_view kIconInfo = "icon_info";

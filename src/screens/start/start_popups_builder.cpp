@@ -1,4 +1,4 @@
-// The start screen's popups: the settings panel with its four switches and the buttons that
+// The start screen's popups: the settings panel with its five switches and the buttons that
 // leave the game, the info popup, and the skip offer. Each is hidden on its own popup canvas.
 #include "engine/core/node.h"
 #include "engine/render/ui/image.h"
@@ -57,8 +57,9 @@ Node* BuildSettingsPanel(StartUIController* sui) {
   ui::MakeText("Title", p.panel, ui::kTop, {0, -110}, {800, 120}, "SETTINGS", 90);
   CloseButton(p.panel)->onClick.Add([sui] { sui->CloseSettings(); });
 
-  Switch("Sound", p.panel, {-200, 300}, "SOUND", &sui->soundIcon)->onClick.Add([sui] { sui->SoundPressed(); });
-  Switch("Music", p.panel, {200, 300}, "MUSIC", &sui->musicIcon)->onClick.Add([sui] { sui->MusicPressed(); });
+  Switch("Sound", p.panel, {-290, 300}, "SOUND", &sui->soundIcon)->onClick.Add([sui] { sui->SoundPressed(); });
+  Switch("Music", p.panel, {0, 300}, "MUSIC", &sui->musicIcon)->onClick.Add([sui] { sui->MusicPressed(); });
+  Switch("Flashes", p.panel, {290, 300}, "FLASHES", &sui->flashIcon)->onClick.Add([sui] { sui->FlashPressed(); });
   Switch("Notifications", p.panel, {-200, 30}, "NOTIFICATIONS", &sui->notifIcon)->onClick.Add([sui] {
     sui->NotifPressed();
   });

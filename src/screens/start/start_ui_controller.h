@@ -91,6 +91,7 @@ class StartUIController : public Component, public StartScreenRewards, public St
   Image* musicIcon = nullptr;
   Image* notifIcon = nullptr;
   Image* vibrateIcon = nullptr;
+  Image* flashIcon = nullptr;  // the reduced-flashing switch (ours)
   std::array<std::string_view, 8> settingsIcons{};  // picture names, see UpdateSettings
   // The coin icons that fly into the counter (made with the scene, children of coinAddBtn).
   std::vector<Node*> coinPool;
@@ -128,6 +129,7 @@ class StartUIController : public Component, public StartScreenRewards, public St
   void SoundPressed();
   void MusicPressed();
   void VibroPressed();
+  void FlashPressed();  // reduced flashing on or off
   void NotifPressed();
   void UpdateSettings();
   void ShowGC();

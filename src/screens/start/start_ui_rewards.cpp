@@ -11,6 +11,7 @@
 #include "persistence/data_manager.h"
 #include "persistence/log_keys.h"
 #include "persistence/rsettings.h"
+#include "presentation/art/menu_art.h"
 #include "presentation/ball_buy_type.h"
 #include "presentation/ball_settings.h"
 #include "screens/start/free_chest_node_script.h"
@@ -139,6 +140,7 @@ void StartUIController::UpdateSettings() {
   SetIcon(musicIcon, settingsIcons[dm->musicMute ? 3 : 2]);
   SetIcon(notifIcon, settingsIcons[dm->NotificationsEnabledByUser ? 4 : 5]);
   SetIcon(vibrateIcon, settingsIcons[dm->vibroMute ? 7 : 6]);
+  SetIcon(flashIcon, dm->reduceFlashing ? art::kIconFlashOff : art::kIconFlashOn);
 }
 
 void StartUIController::SoundPressed() {
@@ -155,6 +157,11 @@ void StartUIController::VibroPressed() {
   dm->vibroMute = !dm->vibroMute;
   UpdateSettings();
   if (dm->vibroMute) Track(LogKeys::VibrationOff);
+}
+
+void StartUIController::FlashPressed() {
+  dm->reduceFlashing = !dm->reduceFlashing;
+  UpdateSettings();
 }
 
 void StartUIController::NotifPressed() {

@@ -142,6 +142,8 @@ TEST_F(StartRewardsTest, TheSwitchesFlipTheirSettingsAndIcons) {
       {"music", &StartUIController::MusicPressed, &StartUIController::musicIcon, art::kIconMusicOn, art::kIconMusicOff},
       {"vibration", &StartUIController::VibroPressed, &StartUIController::vibrateIcon, art::kIconVibrateOn,
        art::kIconVibrateOff},
+      {"flashes", &StartUIController::FlashPressed, &StartUIController::flashIcon, art::kIconFlashOn,
+       art::kIconFlashOff},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -157,7 +159,9 @@ TEST_F(StartRewardsTest, TheSwitchesFlipTheirSettingsAndIcons) {
   }
   sui->SoundPressed();
   sui->MusicPressed();
+  sui->FlashPressed();
   EXPECT_TRUE(dm().soundMute);
+  EXPECT_TRUE(dm().reduceFlashing);
   EXPECT_TRUE(dm().musicMute);
   EXPECT_FALSE(dm().vibroMute);
 }

@@ -111,8 +111,9 @@ TEST_F(PlayInputE2eTest, ClicksOnTheLetterboxBarsMissTheCanvas) {
 }
 
 TEST_F(PlayInputE2eTest, LosingFocusPausesUntilTheNextTapAndEscapeChangesNothing) {
-  // The second level: no tutorial hint slows the play down.
-  ASSERT_EQ(run_->Prefs({"set-int", "kglc", "1"}).exitCode, 0);
+  // The third level: no tutorial hint slows the play down, and its shelves stand still (the
+  // coins of the first two levels spin on while the ball is held, so the picture never rests).
+  ASSERT_EQ(run_->Prefs({"set-int", "kglc", "2"}).exitCode, 0);
   StartGame();
   ASSERT_TRUE(x_->Focus(window_.id));
   ClickAt(window_.width / 2, window_.height / 2);

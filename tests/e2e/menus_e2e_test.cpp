@@ -102,9 +102,9 @@ TEST_F(MenusE2eTest, Tutorial_SplashThenPlayLevelOneThenBackWithAWordAndTheSwitc
   // The settings: sound and music switched off by clicks, closed with Escape, Ctrl+Q quits.
   ClickCanvas(w, 540 - 110, 960 - 110);
   std::this_thread::sleep_for(800ms);
-  ClickCanvas(w, -200, 67 + 300);
+  ClickCanvas(w, -290, 67 + 300);  // SOUND
   std::this_thread::sleep_for(400ms);
-  ClickCanvas(w, 200, 67 + 300);
+  ClickCanvas(w, 0, 67 + 300);  // MUSIC
   std::this_thread::sleep_for(400ms);
   ASSERT_TRUE(x_->Key(w.id, "Escape"));
   ASSERT_TRUE(x_->Key(w.id, "ctrl+q"));

@@ -134,27 +134,26 @@ TEST_F(StartRewardsTest, TheSwitchesFlipTheirSettingsAndIcons) {
   struct Case {
     const char* name;
     void (StartUIController::*press)();
-    Image* StartUIController::*icon;
+    Image* const& icon;
     std::string_view on, off;
   };
+  StartUIController& ui = *sui;
   const Case cases[] = {
-      {"sound", &StartUIController::SoundPressed, &StartUIController::soundIcon, art::kIconSoundOn, art::kIconSoundOff},
-      {"music", &StartUIController::MusicPressed, &StartUIController::musicIcon, art::kIconMusicOn, art::kIconMusicOff},
-      {"vibration", &StartUIController::VibroPressed, &StartUIController::vibrateIcon, art::kIconVibrateOn,
-       art::kIconVibrateOff},
-      {"flashes", &StartUIController::FlashPressed, &StartUIController::flashIcon, art::kIconFlashOn,
-       art::kIconFlashOff},
+      {"sound", &StartUIController::SoundPressed, ui.soundIcon, art::kIconSoundOn, art::kIconSoundOff},
+      {"music", &StartUIController::MusicPressed, ui.musicIcon, art::kIconMusicOn, art::kIconMusicOff},
+      {"vibration", &StartUIController::VibroPressed, ui.vibrateIcon, art::kIconVibrateOn, art::kIconVibrateOff},
+      {"flashes", &StartUIController::FlashPressed, ui.flashIcon, art::kIconFlashOn, art::kIconFlashOff},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_TRUE(IconIs(sui->*c.icon, c.on));
+    EXPECT_TRUE(IconIs(c.icon, c.on));
     network.events.clear();
-    (sui->*c.press)();
-    EXPECT_TRUE(IconIs(sui->*c.icon, c.off));
+    (ui.*c.press)();
+    EXPECT_TRUE(IconIs(c.icon, c.off));
     EXPECT_EQ(HasEvent("VibrationOff"), std::string(c.name) == "vibration");  // only turning it off
     network.events.clear();
-    (sui->*c.press)();
-    EXPECT_TRUE(IconIs(sui->*c.icon, c.on));
+    (ui.*c.press)();
+    EXPECT_TRUE(IconIs(c.icon, c.on));
     EXPECT_TRUE(network.events.empty());
   }
   sui->SoundPressed();
@@ -202,7 +201,8 @@ TEST_F(StartRewardsTest, TermsAndPrivacyNeedTheNetworkTheNoticeLinksDoNot) {
     SetUp();
     networkUp = c.network;
     ShowMenu();
-    (sui->*c.press)();
+    StartUIController& ui = *sui;
+    (ui.*c.press)();
     EXPECT_EQ(opener.opened.size(), c.pages);
     EXPECT_EQ(Shown(sui->infoPopupNode), c.message);
     if (c.message) {

@@ -9,11 +9,12 @@
 #include "screens/widgets/ui_build.h"
 #include "screens/widgets/ui_button.h"
 #include "screens/widgets/ui_button_manager.h"
+#include "screens/widgets/menu_palette.h"
 
 namespace zz {
 namespace {
 
-constexpr Color kGo{0.31f, 0.78f, 0.47f, 1};
+constexpr Color kGo = palette::kGo;
 constexpr Color kSoft{1, 1, 1, 0.75f};
 
 UIButton* StepButton(const char* name, Node* parent, std::string_view label) {

@@ -12,6 +12,7 @@
 #include "persistence/rsettings.h"
 #include "presentation/color_manager.h"
 #include "services/ads_mediation_manager.h"
+#include "screens/widgets/menu_palette.h"
 
 #include <charconv>
 
@@ -19,9 +20,9 @@ namespace zz {
 namespace {
 
 // The coin button's picture and the price, within reach and out of it.
-constexpr Color kCoinButton{1.0f, 0.78f, 0.22f, 1};
+constexpr Color kCoinButton = palette::kCoin;
 constexpr Color kCoinButtonOutOfReach{1.0f, 0.78f, 0.22f, 0.3f};
-constexpr Color kPriceColor{0.10f, 0.11f, 0.20f, 1};
+constexpr Color kPriceColor = palette::kDarkText;
 constexpr Color kIconOutOfReach{1, 1, 1, 0.45f};
 
 Color LossColor() {

@@ -14,16 +14,17 @@
 #include "screens/widgets/ui_build.h"
 #include "screens/widgets/ui_button.h"
 #include "screens/widgets/ui_button_manager.h"
+#include "screens/widgets/menu_palette.h"
 
 namespace zz {
 namespace {
 
 constexpr Color kDim{0, 0, 0, 0.72f};
 constexpr Color kPanel{0.13f, 0.15f, 0.27f, 1};
-constexpr Color kRingTrack{1, 1, 1, 0.18f};
-constexpr Color kVideoButton{0.31f, 0.78f, 0.47f, 1};
-constexpr Color kCoinButton{1.0f, 0.78f, 0.22f, 1};
-constexpr Color kDark{0.10f, 0.11f, 0.20f, 1};
+constexpr Color kRingTrack = palette::kRingTrack;
+constexpr Color kVideoButton = palette::kGo;
+constexpr Color kCoinButton = palette::kCoin;
+constexpr Color kDark = palette::kDarkText;
 constexpr Vec2 kButtonSize{640, 160};
 
 // A button of the offer, labelled.

@@ -14,6 +14,7 @@
 #include "screens/widgets/ui_build.h"
 #include "screens/widgets/ui_button.h"
 #include "screens/widgets/ui_button_manager.h"
+#include "screens/widgets/menu_palette.h"
 
 #include <string>
 
@@ -21,12 +22,12 @@ namespace zz {
 namespace {
 
 constexpr Color kBackdrop{0.075f, 0.082f, 0.149f, 1};
-constexpr Color kVideoButton{0.31f, 0.78f, 0.47f, 1};
+constexpr Color kVideoButton = palette::kGo;
 constexpr Color kNoVideoButton{0.42f, 0.44f, 0.50f, 1};
-constexpr Color kCoinButton{1.0f, 0.78f, 0.22f, 1};
+constexpr Color kCoinButton = palette::kCoin;
 constexpr Color kSelectButton{0.30f, 0.55f, 1.0f, 1};
 constexpr Color kInstagrammButton{0.85f, 0.33f, 0.62f, 1};
-constexpr Color kDark{0.10f, 0.11f, 0.20f, 1};
+constexpr Color kDark = palette::kDarkText;
 
 constexpr int kColumns = 4;
 constexpr float kPitch = 245;        // a tile and its gap

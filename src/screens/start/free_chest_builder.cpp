@@ -15,11 +15,12 @@
 #include "screens/widgets/ui_build.h"
 #include "screens/widgets/ui_button.h"
 #include "screens/widgets/ui_button_manager.h"
+#include "screens/widgets/menu_palette.h"
 
 namespace zz {
 namespace {
 
-constexpr Color kOpenButton{0.31f, 0.78f, 0.47f, 1};
+constexpr Color kOpenButton = palette::kGo;
 constexpr Color kGoldText{1.0f, 0.86f, 0.35f, 1};
 constexpr Vec2 kPanelSize{900, 1180};
 constexpr Vec2 kButtonSize{560, 150};

@@ -8,10 +8,11 @@
 #include "presentation/art/reward_art.h"
 #include "screens/start/free_coins_script.h"
 #include "screens/widgets/ui_button.h"
+#include "screens/widgets/menu_palette.h"
 
 namespace zz {
 namespace {
-constexpr Color kDisc{0.31f, 0.78f, 0.47f, 1};
+constexpr Color kDisc = palette::kGo;
 }  // namespace
 
 FreeCoinsScript* BuildFreeCoinsButton(Node* parent, Vec2 pos, ui::Anchor anchor) {

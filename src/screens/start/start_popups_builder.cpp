@@ -16,18 +16,19 @@
 #include "screens/widgets/popup_kit.h"
 #include "screens/widgets/ui_button.h"
 #include "screens/widgets/ui_button_manager.h"
+#include "screens/widgets/menu_palette.h"
 
 namespace zz {
 namespace {
 
 constexpr Color kSwitchBack{1, 1, 1, 0.12f};
 constexpr Color kButton{1, 1, 1, 0.16f};
-constexpr Color kGreen{0.31f, 0.78f, 0.47f, 1};
-constexpr Color kGold{1.0f, 0.78f, 0.22f, 1};
-constexpr Color kDark{0.10f, 0.11f, 0.20f, 1};
+constexpr Color kGreen = palette::kGo;
+constexpr Color kGold = palette::kCoin;
+constexpr Color kDark = palette::kDarkText;
 constexpr Color kDim{1, 1, 1, 0.6f};
 constexpr Color kDebug{1, 1, 1, 0.35f};
-constexpr Color kRingTrack{1, 1, 1, 0.18f};
+constexpr Color kRingTrack = palette::kRingTrack;
 
 UIButton* CloseButton(Node* panel) {
   UIButton* close = ui::MakeButton("Close", panel, ui::kTopRight, {-80, -80}, {110, 110}, art::kIconClose);

@@ -26,11 +26,12 @@
 #include "screens/widgets/tr_auto_rotation.h"
 #include "screens/widgets/ui_button.h"
 #include "screens/widgets/ui_button_manager.h"
+#include "screens/widgets/menu_palette.h"
 
 namespace zz {
 namespace {
 
-constexpr Color kPlayColor{0.31f, 0.78f, 0.47f, 1};
+constexpr Color kPlayColor = palette::kGo;
 constexpr Color kRoundButton{1, 1, 1, 0.14f};
 constexpr Color kCounterBack{0, 0, 0, 0.3f};
 constexpr Color kBadge{1.0f, 0.25f, 0.3f, 1};

@@ -6,6 +6,7 @@
 // a gift that is still waiting: nothing is paid), 1 the data folder is unusable or the collected
 // gift could not be saved.
 #include "app/command_registry.h"
+#include "app/trusted_clock_settings.h"
 #include "app/data_dir_lock.h"
 #include "engine/core/engine.h"
 #include "engine/core/node.h"
@@ -91,11 +92,7 @@ int RunGift(const CommandContext& ctx, const GiftOptions& o) {
   const std::string dataDir = DataDir(ctx);
   Engine& engine = Engine::Get();
   engine.renderEnabled = false;
-  RemoteConfig::Start(dataDir);
-  if (o.hostsGiven) {
-    RemoteConfig::Set(std::string(TimeManager::kNtpServersA), o.hosts);
-    RemoteConfig::Set(std::string(TimeManager::kUseServerTime), int64_t{1});
-  }
+  StartTrustedClockSettings(dataDir, o.hostsGiven, o.hosts);
   DataManager* dm = DataManager::Init();
   TimeManager* tm = TimeManager::Instance();
   // As at the game's start: the clock settles (each host answers or times out) before the gift

@@ -3,6 +3,7 @@
 // it settled on. Without --hosts the hosts come from the remote settings. Exit status 4 when
 // hosts were asked and none answered (the device clock is used then).
 #include "app/command_registry.h"
+#include "app/trusted_clock_settings.h"
 #include "engine/core/engine.h"
 #include "engine/net/ntp_client.h"
 #include "engine/storage/dir_lock.h"
@@ -81,11 +82,7 @@ int RunTime(const CommandContext& ctx, const TimeOptions& options) {
 
   Engine& engine = Engine::Get();
   engine.renderEnabled = false;
-  RemoteConfig::Start(dataDir);
-  if (options.hostsGiven) {
-    RemoteConfig::Set(std::string(TimeManager::kNtpServersA), options.hosts);
-    RemoteConfig::Set(std::string(TimeManager::kUseServerTime), int64_t{1});
-  }
+  StartTrustedClockSettings(dataDir, options.hostsGiven, options.hosts);
 
   TimeManager* tm = TimeManager::Instance();
   tm->Initialize();

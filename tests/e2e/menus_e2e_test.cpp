@@ -68,9 +68,12 @@ TEST_F(MenusE2eTest, Tutorial_SplashThenPlayLevelOneThenBackWithAWordAndTheSwitc
   ASSERT_TRUE(found) << run.log();
   XWindow w = *found;
 
-  // The first frames are the splash: the maker's logo in the middle.
-  const ScreenImage splash = Shoot(w);
-  EXPECT_GT(splash.Share(CanvasBox(w, 0, 120, 300, 300), IsLogoBlue), 0.2) << "no logo on the splash";
+  // The first frames are the splash: the maker's logo in the middle, for 3.5 s. A loaded machine
+  // may not have drawn it yet at the first shot, so it is looked for over a few shots.
+  bool logo = false;
+  for (int shot = 0; shot < 12 && !logo; ++shot)
+    logo = Shoot(w).Share(CanvasBox(w, 0, 120, 300, 300), IsLogoBlue) > 0.2;
+  EXPECT_TRUE(logo) << "no logo on the splash";
 
   // Then the start screen, as its golden image has it: PLAY and LEVEL 1 on the button.
   std::string why;

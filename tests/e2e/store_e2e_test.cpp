@@ -3,6 +3,7 @@
 // ball is still owned and in use and the game scene's ball wears it.
 //
 // The player starts with exactly the 300 coins of ball 1 ("coins_300"), so the buy leaves none.
+#include "e2e/canvas_window_fixture.h"
 #include "e2e/game_run.h"
 #include "e2e/screen_image.h"
 #include "e2e/x_display.h"
@@ -23,10 +24,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Points of the 1080 x 1920 reference canvas, y = 0 the top row.
-struct CanvasPoint {
-  float x, y;
-};
 // The start screen's store button: 230 left of and 330 below the centre.
 constexpr CanvasPoint kStoreButton{310, 1290};
 // The store: four tiles of 245 to a row under a 360 high header; ball 1 is the second tile.
@@ -44,7 +41,7 @@ bool IsStoreBackdrop(Rgb c) { return std::abs(c.r - 19) < 10 && std::abs(c.g - 2
 // Ball 1's stripes: warm yellow and orange ("FFC93C", "FF8A3D"); ball 0 is off-white.
 bool IsSunnyStripe(Rgb c) { return c.r > 200 && c.g > 100 && c.g < 225 && c.b < 120; }
 
-class StoreE2eTest : public ::testing::Test {
+class StoreE2eTest : public CanvasWindowFixture {
  protected:
   void SetUp() override {
     std::string error;
@@ -55,47 +52,6 @@ class StoreE2eTest : public ::testing::Test {
     ASSERT_EQ(run_->Prefs({"set-int", "kgfr", "1"}).exitCode, 0);
     ASSERT_EQ(run_->Prefs({"set-bool", "kngpc", "true"}).exitCode, 0);
     ASSERT_EQ(run_->Prefs({"set-int", "kgcc", "300"}).exitCode, 0);
-  }
-  void TearDown() override {
-    if (HasFailure()) {
-      shots_.Keep();
-      std::cerr << "screenshots kept in " << shots_.path() << "\n" << run_->log();
-    }
-  }
-
-  std::pair<int, int> ToWindow(CanvasPoint p) const {
-    const float scale = std::min(window_.width / 1080.0f, window_.height / 1920.0f);
-    const float left = (window_.width - 1080 * scale) / 2;
-    const float top = (window_.height - 1920 * scale) / 2;
-    return {static_cast<int>(left + p.x * scale), static_cast<int>(top + p.y * scale)};
-  }
-  Box AroundInWindow(CanvasPoint p, float halfW, float halfH) const {
-    const auto [x0, y0] = ToWindow({p.x - halfW, p.y - halfH});
-    const auto [x1, y1] = ToWindow({p.x + halfW, p.y + halfH});
-    return {x0, y0, x1 - x0, y1 - y0};
-  }
-  void ClickCanvas(CanvasPoint p) {
-    const auto [x, y] = ToWindow(p);
-    ASSERT_TRUE(x_->Click(window_.x + x, window_.y + y));
-  }
-  ScreenImage Shoot(const std::string& name) {
-    const std::string path = shots_.path() + "/" + std::to_string(count_++) + "_" + name + ".png";
-    std::string error;
-    if (std::optional<XWindow> w = x_->Geometry(window_.id)) window_ = *w;
-    std::optional<ScreenImage> image;
-    if (x_->Screenshot(window_.x, window_.y, window_.width, window_.height, path)) image = ScreenImage::Load(path, error);
-    EXPECT_TRUE(image) << error;
-    return image ? *image : ScreenImage();
-  }
-  std::optional<ScreenImage> PollFor(const std::string& name, std::chrono::milliseconds timeout,
-                                     const std::function<bool(const ScreenImage&)>& seen) {
-    const auto end = std::chrono::steady_clock::now() + timeout;
-    while (std::chrono::steady_clock::now() < end && run_->running()) {
-      ScreenImage shot = Shoot(name);
-      if (shot.width() > 0 && seen(shot)) return shot;
-      std::this_thread::sleep_for(150ms);
-    }
-    return std::nullopt;
   }
   // Does `act` and waits for `seen`, again while the screen has not answered (the menu's cover
   // takes presses until it has opened).
@@ -112,11 +68,6 @@ class StoreE2eTest : public ::testing::Test {
     return s.Share(AroundInWindow({540, 1660}, 520, 240), IsStoreBackdrop) > 0.6;
   }
 
-  std::unique_ptr<XDisplay> x_;
-  std::unique_ptr<GameRun> run_;
-  XWindow window_;
-  TempFolder shots_;
-  int count_ = 0;
 };
 
 TEST_F(StoreE2eTest, Tutorial_ABallBoughtInTheStoreIsOwnedAndInUseAfterARestartAndTheGameBallWearsIt) {

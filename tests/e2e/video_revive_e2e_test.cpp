@@ -6,6 +6,7 @@
 // once, a video lasts 3 s), and the run starts on the second level so no tutorial hint slows the
 // fall down.
 #include "e2e/game_look.h"
+#include "e2e/canvas_window_fixture.h"
 #include "e2e/game_run.h"
 #include "e2e/menu_steps.h"
 #include "e2e/screen_image.h"
@@ -29,10 +30,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Points of the 1080 x 1920 reference canvas, y = 0 the top row, where the buttons sit.
-struct CanvasPoint {
-  float x, y;
-};
 // The offer's panel hangs 60 above the centre (1150 high, top at 325); its button stack starts
 // 850 below the panel's top minus half the stack (520): the video button is the stack's first,
 // 160 high.
@@ -52,7 +49,7 @@ std::string ReadText(const std::string& path) {
   return ss.str();
 }
 
-class VideoReviveE2eTest : public ::testing::Test {
+class VideoReviveE2eTest : public CanvasWindowFixture {
  protected:
   void SetUp() override {
     std::string error;
@@ -65,53 +62,6 @@ class VideoReviveE2eTest : public ::testing::Test {
     ASSERT_EQ(run_->Prefs({"set-int", "kglc", "1"}).exitCode, 0);
   }
 
-  void TearDown() override {
-    if (HasFailure()) {
-      shots_.Keep();
-      std::cerr << "screenshots kept in " << shots_.path() << "\n" << run_->log();
-    }
-  }
-
-  // The window's pixel of a canvas point: the canvas is fitted into the window, bars around it.
-  std::pair<int, int> ToWindow(CanvasPoint p) const {
-    const float scale = std::min(window_.width / 1080.0f, window_.height / 1920.0f);
-    const float left = (window_.width - 1080 * scale) / 2;
-    const float top = (window_.height - 1920 * scale) / 2;
-    return {static_cast<int>(left + p.x * scale), static_cast<int>(top + p.y * scale)};
-  }
-  // A box of `half` canvas units each side of the point, in window pixels.
-  Box AroundInWindow(CanvasPoint p, float halfW, float halfH) const {
-    const auto [x0, y0] = ToWindow({p.x - halfW, p.y - halfH});
-    const auto [x1, y1] = ToWindow({p.x + halfW, p.y + halfH});
-    return {x0, y0, x1 - x0, y1 - y0};
-  }
-
-  void ClickCanvas(CanvasPoint p) {
-    const auto [x, y] = ToWindow(p);
-    ASSERT_TRUE(x_->Click(window_.x + x, window_.y + y));
-  }
-
-  ScreenImage Shoot(const std::string& name) {
-    const std::string path = shots_.path() + "/" + std::to_string(count_++) + "_" + name + ".png";
-    std::string error;
-    if (std::optional<XWindow> w = x_->Geometry(window_.id)) window_ = *w;
-    std::optional<ScreenImage> image;
-    if (x_->Screenshot(window_.x, window_.y, window_.width, window_.height, path)) image = ScreenImage::Load(path, error);
-    EXPECT_TRUE(image) << error;
-    return image ? *image : ScreenImage();
-  }
-
-  // Shots every 150 ms until one satisfies `seen`; that shot, or nullopt at the deadline.
-  std::optional<ScreenImage> PollFor(const std::string& name, std::chrono::milliseconds timeout,
-                                     const std::function<bool(const ScreenImage&)>& seen) {
-    const auto end = std::chrono::steady_clock::now() + timeout;
-    while (std::chrono::steady_clock::now() < end && run_->running()) {
-      ScreenImage shot = Shoot(name);
-      if (shot.width() > 0 && seen(shot)) return shot;
-      std::this_thread::sleep_for(150ms);
-    }
-    return std::nullopt;
-  }
 
   double ChangeOver(std::chrono::milliseconds wait) {
     const ScreenImage before = Shoot("before");
@@ -126,11 +76,6 @@ class VideoReviveE2eTest : public ::testing::Test {
     return false;
   }
 
-  std::unique_ptr<XDisplay> x_;
-  std::unique_ptr<GameRun> run_;
-  XWindow window_;
-  TempFolder shots_;
-  int count_ = 0;
 };
 
 TEST_F(VideoReviveE2eTest, Tutorial_AWatchedVideoRevivesTheBallAndTheAttemptGoesOn) {

@@ -37,6 +37,11 @@ int GameApp::Run() {
     return 1;
   }
   Loop();
+  std::string why;
+  if (!startup_.Finish(why)) {
+    std::cerr << "zigzag: the progress could not be saved in " << startup_.dataDir() << " (" << why << ")\n";
+    return 1;
+  }
   return 0;
 }
 
@@ -45,7 +50,6 @@ void GameApp::Loop() {
   Clock::time_point last = Clock::now();
   double delta = Engine::kHeadlessFrame;  // the first frame has no frame before it
   while (!engine.quitRequested()) {
-    // Asked before the frame: a scene replaced at its end is gone afterwards.
     // Asked before the frame: a scene replaced at its end is gone afterwards.
     const bool drawsScene = SceneManager::GetActiveScene() != nullptr;
     if (startup_.options().autoplay) Autoplay();

@@ -39,7 +39,8 @@ class GameApp {
   GameApp(const GameApp&) = delete;
   GameApp& operator=(const GameApp&) = delete;
 
-  // Start-up and loop; 0 after a normal quit, 1 when the game could not start.
+  // Start-up and loop; 0 after a normal quit, 1 when the game could not start or the progress
+  // could not be saved (the reason is printed).
   int Run();
 
   // Attempts over so far (the game scene left, won or lost).

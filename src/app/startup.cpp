@@ -14,6 +14,7 @@
 #include "engine/render/image_library.h"
 #include "engine/render/renderer.h"
 #include "engine/storage/preference_store.h"
+#include "engine/storage/storage_status.h"
 #include "persistence/remote_config.h"
 #include "presentation/audio/audio_manager.h"
 #include "presentation/art/game_art.h"
@@ -159,7 +160,15 @@ void Startup::RegisterScenes() {
   zz::RegisterScenes(content, SceneSet::Window);
 }
 
+bool Startup::Finish(std::string& why) {
+  Shutdown();
+  if (!allSaved_) why = StorageStatus::Summary();
+  return allSaved_;
+}
+
 void Startup::Shutdown() {
+  if (shutDown_) return;
+  shutDown_ = true;
   if (window_.isOpen()) window_.SaveSettings();
   // Quitting sends the game to the background as a phone would, so the reminders (the gift's
   // among them) are scheduled while the services are still there.
@@ -178,7 +187,8 @@ void Startup::Shutdown() {
   audioOpened_ = false;
   window_.Close();
   videoOverlay_.reset();
-  services_.reset();
+  services_.reset();  // their last writes are done when they go
+  if (lock_) allSaved_ = PreferenceStore::Current().AllWritesSaved() && !StorageStatus::notSaving();
   lock_.reset();
   if (sdlStarted_) SDL_Quit();
   sdlStarted_ = false;

@@ -79,12 +79,18 @@ class Startup {
   // The built-in level table, checked (valid after Run).
   GameSettings& gameSettings() { return gameSettings_; }
 
+  // Takes everything down (the destructor does it too) and says whether every store kept what
+  // was written to it; `why` names the stores that did not.
+  bool Finish(std::string& why);
+
  private:
   bool StartVideo(std::string& error);
   bool OpenWindow(std::string& error);
   void WireInput();
   void RegisterScenes();
   void Shutdown();
+  bool shutDown_ = false;
+  bool allSaved_ = true;
 
   PlayOptions options_;
   std::string dataDir_;

@@ -1,6 +1,7 @@
 // The game on a data folder it cannot write (a read-only disk): it starts, plays, shows at the
-// foot of the window that progress is not being saved, quits cleanly, and leaves the stored
-// progress as it was. On a writable folder the same spot shows no notice.
+// foot of the window that progress is not being saved, quits cleanly with exit code 1 (what was
+// played is not kept), and leaves the stored progress as it was. On a writable folder the same
+// spot shows no notice.
 #include "e2e/game_run.h"
 #include "e2e/screen_image.h"
 #include "e2e/x_display.h"
@@ -78,9 +79,11 @@ TEST(StorageNoticeE2eTest, Tutorial_OnAReadOnlyDiskTheGamePlaysAndSaysProgressIs
   EXPECT_TRUE(WaitForNotice(*display, *w, png, true, share)) << share;
   EXPECT_TRUE(run.running());
   ASSERT_TRUE(display->Close(w->id));
-  EXPECT_EQ(run.WaitForExit(15s), 0) << run.log();
+  // A clean quit, but not a success: what was played is not kept, and the exit code says so.
+  EXPECT_EQ(run.WaitForExit(15s), 1) << run.log();
 
   const std::string log = run.log();
+  EXPECT_NE(log.find("zigzag: the progress could not be saved in " + dataDir), std::string::npos) << log;
   EXPECT_NE(log.find("prefs.sqlite3: " + dataDir + "/prefs.sqlite3 is read but not written"), std::string::npos) << log;
   EXPECT_EQ(run.StoredInt("kgcc"), 77);  // read from the read-only disk
   ASSERT_TRUE(disk.SetReadOnly(false));

@@ -88,6 +88,7 @@ Node* BuildSettingsPanel(StartUIController* sui) {
   sui->progressButton = progress.button->node();
   CloudProgressNodeScript* cloud = BuildCloudProgressPanel(nullptr, sui->balls);
   progress.button->onClick.Add([cloud] { cloud->node()->SetActive(true); });
+  sui->cloudProgress = cloud;
 
   ui::LabelledButton debug = ui::MakeLabelledButton("Debug", p.panel, ui::kBottom, {-150, 60}, {260, 70}, "",
                                                     Color::Clear(), "DEBUG", 34, kDebug);

@@ -19,6 +19,7 @@
 #include "presentation/audio/audio_manager.h"
 #include "presentation/ball_settings.h"
 #include "presentation/color_manager.h"
+#include "screens/cloud_progress_node_script.h"
 #include "screens/global_splash.h"
 #include "screens/leaderboard_screen.h"
 #include "screens/start/free_chest_node_script.h"
@@ -337,6 +338,9 @@ void StartUIController::BackKey() {
     freeChestNode->Close();
   } else if (storeNode && Shown(storeNode->node())) {
     CloseStore();
+  } else if (cloudProgress && Shown(cloudProgress->node())) {
+    // It opens over the settings, so it closes first; a read or merge under way still reports.
+    cloudProgress->node()->SetActive(false);
   } else if (Shown(settingsNode)) {
     settingsNode->SetActive(false);
   } else if (skipNode && Shown(skipNode->node())) {

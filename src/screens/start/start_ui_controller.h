@@ -33,6 +33,7 @@ namespace zz {
 
 class AudioManager;
 class BallSettings;
+class CloudProgressNodeScript;
 class DataManager;
 class FreeChestNodeScript;
 class FreeCoinsScript;
@@ -87,6 +88,7 @@ class StartUIController : public Component, public StartScreenRewards, public St
   Node* settingsBG = nullptr;
   Node* termsAndPrivacyButton = nullptr;
   Node* progressButton = nullptr;
+  CloudProgressNodeScript* cloudProgress = nullptr;  // the cloud merge panel, over the settings
   Image* soundIcon = nullptr;
   Image* musicIcon = nullptr;
   Image* notifIcon = nullptr;

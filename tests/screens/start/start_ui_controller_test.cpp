@@ -6,6 +6,7 @@
 #include "engine/render/ui/text.h"
 #include "persistence/rsettings.h"
 #include "presentation/color_manager.h"
+#include "screens/cloud_progress_node_script.h"
 #include "screens/global_splash.h"
 #include "screens/start/free_chest_node_script.h"
 #include "screens/start/gift_script.h"
@@ -178,18 +179,21 @@ TEST_F(StartUIControllerTest, TheBackKeyClosesTheFirstOpenPanelOnly) {
   ASSERT_TRUE(Load());
   RunFor(0.5f);
   sui->OpenSettings();
+  ASSERT_NE(sui->cloudProgress, nullptr);
+  sui->cloudProgress->node()->SetActive(true);  // the cloud merge, opened from the settings
   sui->OpenInfoPopupNode("hello");
   Frames(1);
   struct Step {
-    bool info, settings;
+    bool info, cloud, settings;
   };
-  const Step after[] = {{false, true}, {false, false}, {false, false}};
+  const Step after[] = {{false, true, true}, {false, false, true}, {false, false, false}, {false, false, false}};
   for (const Step& s : after) {
     InputSystem::Get().InjectKey(SDLK_ESCAPE, true);
     Frames(1);
     InputSystem::Get().InjectKey(SDLK_ESCAPE, false);
     Frames(1);
     EXPECT_EQ(Shown(sui->infoPopupNode), s.info);
+    EXPECT_EQ(Shown(sui->cloudProgress->node()), s.cloud);
     EXPECT_EQ(Shown(sui->settingsNode), s.settings);
     EXPECT_TRUE(Shown(sui->mainNiode));  // the bare menu: nothing happens, no quit
   }

@@ -51,6 +51,17 @@ class MenusE2eTest : public ::testing::Test {
     EXPECT_TRUE(shot);
     return shot ? *shot : ScreenImage();
   }
+  // Shoots until `ready(shot)` holds or `limit` passes; the last shot either way.
+  template <class Ready>
+  ScreenImage ShootUntil(XWindow& w, Ready ready, std::chrono::seconds limit = 15s) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    ScreenImage shot = Shoot(w);
+    while (!ready(shot) && std::chrono::steady_clock::now() < end) {
+      std::this_thread::sleep_for(100ms);
+      shot = Shoot(w);
+    }
+    return shot;
+  }
   void ClickCanvas(const XWindow& w, float cx, float cy) {
     const WindowPoint p = CanvasToWindow(w, cx, cy);
     ASSERT_TRUE(x_->Click(w.x + p.x, w.y + p.y));
@@ -78,37 +89,48 @@ TEST_F(MenusE2eTest, Tutorial_SplashThenPlayLevelOneThenBackWithAWordAndTheSwitc
   // Then the start screen, as its golden image has it: PLAY and LEVEL 1 on the button.
   std::string why;
   ASSERT_TRUE(WaitForStartScreen(*x_, w, scratch_.path(), why)) << why << "\n" << run.log();
-  std::this_thread::sleep_for(500ms);
   std::string error;
   const std::optional<ScreenImage> first = ScreenImage::Load(kGoldenDir + "start_first_launch.png", error);
   ASSERT_TRUE(first) << error;
   const Box button = CanvasBox(w, kPlayX, kPlayY, kPlayWidth, kPlayHeight);
-  EXPECT_GT(Matching(Shoot(w), *first, button, 40), 0.97) << "the Play button does not read PLAY / LEVEL 1";
+  const auto readsAs = [&](const ScreenImage& golden) {
+    return [&](const ScreenImage& shot) { return Matching(shot, golden, button, 40) > 0.97; };
+  };
+  EXPECT_TRUE(readsAs(*first)(ShootUntil(w, readsAs(*first)))) << "the Play button does not read PLAY / LEVEL 1";
 
   // A click on Play starts level 1; one tap, and the ball falls.
   ASSERT_TRUE(EnterLevel(*x_, w, scratch_.path(), why)) << why << "\n" << run.log();
-  std::this_thread::sleep_for(1s);
   ClickCanvas(w, 0, -300);
 
-  // The offer lapses and the start screen is back: the consolation banner and REPLAY.
-  std::this_thread::sleep_for(2s);
+  // The offer lapses and the start screen is back: the consolation banner and REPLAY, once the
+  // word has popped.
   ASSERT_TRUE(WaitForStartScreen(*x_, w, scratch_.path(), why, 60s)) << why << "\n" << run.log();
-  std::this_thread::sleep_for(2s);  // the word has popped
   const std::optional<ScreenImage> loss = ScreenImage::Load(kGoldenDir + "start_after_loss.png", error);
   ASSERT_TRUE(loss) << error;
-  const ScreenImage back = Shoot(w);
-  EXPECT_GT(Matching(back, *loss, button, 40), 0.97) << "the Play button does not read REPLAY / LEVEL 1";
   const Box banner = CanvasBox(w, 0, 960 - 500, 900, 200);
   const auto grey = [](Rgb c) { return std::abs(c.r - c.g) < 12 && std::abs(c.g - c.b) < 20 && c.r > 100 && c.r < 150; };
-  EXPECT_GT(back.Share(banner, grey), 0.4) << "no consolation banner";
+  const auto hasBanner = [&](const ScreenImage& shot) { return shot.Share(banner, grey) > 0.4; };
+  const ScreenImage back =
+      ShootUntil(w, [&](const ScreenImage& shot) { return readsAs(*loss)(shot) && hasBanner(shot); });
+  EXPECT_TRUE(readsAs(*loss)(back)) << "the Play button does not read REPLAY / LEVEL 1";
+  EXPECT_TRUE(hasBanner(back)) << "no consolation banner";
 
-  // The settings: sound and music switched off by clicks, closed with Escape, Ctrl+Q quits.
+  // The settings: sound and music switched off by clicks, closed with Escape, Ctrl+Q quits. Each
+  // click is followed by the look it makes: the panel's title, then each switch's icon changed.
+  const std::optional<ScreenImage> settings = ScreenImage::Load(kGoldenDir + "start_settings.png", error);
+  ASSERT_TRUE(settings) << error;
+  const Box title = CanvasBox(w, 0, 550, 400, 80);
   ClickCanvas(w, 540 - 110, 960 - 110);
-  std::this_thread::sleep_for(800ms);
-  ClickCanvas(w, -290, 67 + 300);  // SOUND
-  std::this_thread::sleep_for(400ms);
-  ClickCanvas(w, 0, 67 + 300);  // MUSIC
-  std::this_thread::sleep_for(400ms);
+  const ScreenImage opened =
+      ShootUntil(w, [&](const ScreenImage& shot) { return Matching(shot, *settings, title, 40) > 0.95; });
+  ASSERT_GT(Matching(opened, *settings, title, 40), 0.95) << "the settings panel did not open";
+  for (const float x : {-290.0f, 0.0f}) {  // SOUND, then MUSIC
+    const Box icon = CanvasBox(w, x, 67 + 300, 120, 120);
+    const ScreenImage before = Shoot(w);
+    ClickCanvas(w, x, 67 + 300);
+    const auto changed = [&](const ScreenImage& shot) { return Matching(shot, before, icon, 40) < 0.97; };
+    EXPECT_TRUE(changed(ShootUntil(w, changed))) << "the switch at x " << x << " did not change";
+  }
   ASSERT_TRUE(x_->Key(w.id, "Escape"));
   ASSERT_TRUE(x_->Key(w.id, "ctrl+q"));
   EXPECT_EQ(run.WaitForExit(20s), 0) << run.log();

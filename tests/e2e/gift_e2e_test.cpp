@@ -17,6 +17,7 @@
 #include <chrono>
 #include <ctime>
 #include <functional>
+#include <iostream>
 #include <optional>
 #include <regex>
 #include <string>
@@ -47,6 +48,12 @@ class GiftE2eTest : public ::testing::Test {
     x_ = XDisplay::Start(1080, 1920, error);
     ASSERT_TRUE(x_) << error;
     run_ = std::make_unique<GameRun>(*x_);
+  }
+  void TearDown() override {
+    if (HasFailure()) {
+      shots_.Keep();
+      std::cerr << "the screenshots are kept in " << shots_.path() << "\n";
+    }
   }
 
   struct Labels {

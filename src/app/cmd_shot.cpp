@@ -127,7 +127,7 @@ bool ReadTaps(const std::string& path, std::vector<uint64_t>& taps, std::string&
 
 // What a scene needs to be shot: its builder, its pictures, and where a tap lands.
 struct ShotScene {
-  const ImageLibrary* library = nullptr;
+  ImageLibrary* library = nullptr;
   SceneBuilder builder;  // null: the registered scene `sceneName`
   std::string sceneName;
   std::function<Vec2()> tapPoint;

@@ -65,12 +65,13 @@ void ImageLibrary::Describe(Image& img, int width, int height, const PictureInfo
 }
 
 bool ImageLibrary::SetPixels(std::string_view name, int width, int height, std::vector<uint8_t> rgba,
-                             const PictureInfo& info) {
+                             const PictureInfo& info, Redraw redraw) {
   if (width < 0 || height < 0 ||
       rgba.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4)
     return false;
   Image& img = Entry(name);
   img.pixels = std::move(rgba);
+  img.redraw = std::move(redraw);
   Describe(img, width, height, info);
   return true;
 }
@@ -86,6 +87,7 @@ ImageLibrary::Image& ImageLibrary::SetFromRgba(std::string_view name, int width,
     std::memcpy(pixels.data() + y * row, rgba + static_cast<std::size_t>(y) * stride, row);
   Image& img = Entry(name);
   img.pixels = std::move(pixels);
+  img.redraw = nullptr;
   Describe(img, width, height, info);
   return img;
 }
@@ -100,6 +102,7 @@ ImageLibrary::Image& ImageLibrary::SetFromPremultipliedArgb32(std::string_view n
   if (argb) ConvertPremultipliedArgb32(argb, width, height, stride, pixels.data());
   Image& img = Entry(name);
   img.pixels = std::move(pixels);
+  img.redraw = nullptr;
   Describe(img, width, height, info);
   return img;
 }
@@ -177,6 +180,26 @@ const ImageLibrary::Image* ImageLibrary::ImageOf(const Texture* texture) const {
 const ImageLibrary::Image* ImageLibrary::DarkLayerOf(const Sprite* light) const {
   const Image* img = ImageOf(light);
   return img ? img->darkLayer : nullptr;
+}
+
+const uint8_t* ImageLibrary::Pixels(const Image& img, std::vector<uint8_t>& scratch) const {
+  const std::size_t bytes = static_cast<std::size_t>(img.width) * static_cast<std::size_t>(img.height) * 4;
+  if (bytes == 0) return nullptr;
+  if (img.pixels.size() == bytes) return img.pixels.data();
+  if (!img.redraw) return nullptr;
+  scratch.clear();
+  if (!img.redraw(scratch) || scratch.size() != bytes) return nullptr;
+  return scratch.data();
+}
+
+std::size_t ImageLibrary::ReleasePixels(const Image& img) {
+  auto it = byName_.find(img.name);
+  if (it == byName_.end() || &images_[it->second] != &img) return 0;
+  Image& entry = images_[it->second];
+  if (!entry.redraw || entry.pixels.empty()) return 0;
+  const std::size_t bytes = entry.pixels.capacity();
+  std::vector<uint8_t>().swap(entry.pixels);
+  return bytes;
 }
 
 std::size_t ImageLibrary::pixelBytes() const {

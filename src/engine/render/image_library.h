@@ -16,6 +16,11 @@
 // can be reserved before it is drawn (its sizes read 0 until then), so tables can hold its
 // sprite early.
 //
+// Pixels after upload: a picture that can be drawn again (it was set with a Redraw, as the
+// game's art is) lets its pixels go once a renderer has made its texture (ReleasePixels), so no
+// CPU copy of it stays; whoever needs its pixels later (a texture made again, another renderer)
+// asks Pixels(), which draws them anew. Pictures without a Redraw keep their pixels.
+//
 // Two-colour pictures (the "TwoColor" material: a dark layer tinted "_BlackColor" under a light
 // layer tinted "_WhiteColor"): the sprite the game holds is the light layer, the dark layer is
 // the picture named DarkLayerName(light name), of the same size and pivot.
@@ -33,6 +38,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -50,6 +56,10 @@ struct PictureInfo {
 
 class ImageLibrary {
  public:
+  // Draws a picture's pixels again into `rgba` (width * height * 4 straight bytes, top row
+  // first); false when it cannot. Called on the thread that asks for the pixels.
+  using Redraw = std::function<bool(std::vector<uint8_t>& rgba)>;
+
   struct Image {
     std::string name;
     int width = 0;   // pixels
@@ -63,8 +73,13 @@ class ImageLibrary {
     // Of a two-colour picture's light layer: its dark layer entry (null for other pictures).
     const Image* darkLayer = nullptr;
 
-    // The four bytes of pixel (x, y), y = 0 the top row; null outside the picture.
+    // Set with the pixels of a picture that can be drawn again; empty for the others.
+    Redraw redraw;
+
+    // The four bytes of pixel (x, y), y = 0 the top row; null outside the picture or once the
+    // pixels were let go (ImageLibrary::Pixels draws them again).
     const uint8_t* PixelAt(int x, int y) const;
+    bool holdsPixels() const { return !pixels.empty(); }
   };
 
   static constexpr std::string_view kDarkLayerSuffix = ".dark";
@@ -92,7 +107,7 @@ class ImageLibrary {
   // Takes the buffer as it is (width * height * 4 straight RGBA bytes, top row first). A buffer
   // of the wrong size is refused: the entry is left as it was and false is returned.
   bool SetPixels(std::string_view name, int width, int height, std::vector<uint8_t> rgba,
-                 const PictureInfo& info);
+                 const PictureInfo& info, Redraw redraw = {});
   // Cairo's CAIRO_FORMAT_ARGB32 (premultiplied, native-endian 32-bit words) rows become the
   // straight-alpha pixels of `name`.
   Image& SetFromPremultipliedArgb32(std::string_view name, int width, int height,
@@ -118,6 +133,14 @@ class ImageLibrary {
   uint64_t version() const { return version_; }
   // Bytes held in pixel buffers.
   std::size_t pixelBytes() const;
+
+  // The pixels of `img`: its own while held, else drawn again into `scratch` by its Redraw;
+  // null when it has none (an empty picture, or a redraw that failed or gave another size).
+  const uint8_t* Pixels(const Image& img, std::vector<uint8_t>& scratch) const;
+  // Lets go the pixels of `img` (an entry of this library) when it can be drawn again; returns
+  // the bytes freed (0 for a picture without a Redraw). The version stays: the picture is the
+  // same.
+  std::size_t ReleasePixels(const Image& img);
 
  private:
   Image& Entry(std::string_view name);

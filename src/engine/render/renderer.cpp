@@ -77,7 +77,7 @@ Renderer::~Renderer() {
   if (registered_) Engine::Get().RemoveSystem(this);
 }
 
-void Renderer::SetLibrary(const ImageLibrary* library) { textures_.SetLibrary(library); }
+void Renderer::SetLibrary(ImageLibrary* library) { textures_.SetLibrary(library); }
 
 void Renderer::SetLogicalSize(int width, int height) {
   logicalWidth_ = std::max(width, 1);

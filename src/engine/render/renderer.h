@@ -69,7 +69,7 @@ class Renderer : public FrameSystem {
   Renderer& operator=(const Renderer&) = delete;
 
   // Where the pictures come from (not owned; default: ImageLibrary::Main()).
-  void SetLibrary(const ImageLibrary* library);
+  void SetLibrary(ImageLibrary* library);
   void SetLogicalSize(int width, int height);
   int logicalWidth() const { return logicalWidth_; }
   int logicalHeight() const { return logicalHeight_; }

@@ -5,7 +5,39 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace zz {
+namespace {
+
+struct Rgb {
+  uint8_t r, g, b;
+};
+
+// The colour pixel (x, y) is uploaded with: its own, or for a fully transparent one the mean of
+// its visible neighbours' (its own when it has none).
+Rgb BledColour(const uint8_t* rgba, int width, int height, int x, int y) {
+  const uint8_t* p = rgba + (static_cast<size_t>(y) * width + x) * 4;
+  if (p[3] != 0) return {p[0], p[1], p[2]};
+  int r = 0, g = 0, b = 0, n = 0;
+  for (int dy = -1; dy <= 1; ++dy)
+    for (int dx = -1; dx <= 1; ++dx) {
+      const int nx = x + dx, ny = y + dy;
+      if ((dx == 0 && dy == 0) || nx < 0 || ny < 0 || nx >= width || ny >= height) continue;
+      const uint8_t* q = rgba + (static_cast<size_t>(ny) * width + nx) * 4;
+      if (q[3] == 0) continue;
+      r += q[0];
+      g += q[1];
+      b += q[2];
+      ++n;
+    }
+  if (n == 0) return {p[0], p[1], p[2]};
+  return {static_cast<uint8_t>(r / n), static_cast<uint8_t>(g / n), static_cast<uint8_t>(b / n)};
+}
+
+}  // namespace
 
 TextureCache::TextureCache(SDL_Renderer* renderer) : renderer_(renderer) {
   // The dot: opaque in the middle, fading out smoothly over its outer half.
@@ -19,7 +51,9 @@ TextureCache::TextureCache(SDL_Renderer* renderer) : renderer_(renderer) {
       p[0] = p[1] = p[2] = 255;
       p[3] = static_cast<uint8_t>(std::lround(t * t * (3 - 2 * t) * 255.0f));
     }
-  softDot_ = MakeTexture(dot.data(), kDotSize, kDotSize);
+  ToBledArgb(dot.data(), kDotSize, kDotSize, argb_);
+  softDot_ = MakeTexture(argb_.data(), kDotSize, kDotSize);
+  std::vector<uint32_t>().swap(argb_);
   slots_.reserve(256);
   byAddress_.reserve(768);
 }
@@ -38,36 +72,33 @@ void TextureCache::Clear() {
   syncedCount_ = 0;
 }
 
-void TextureCache::SetLibrary(const ImageLibrary* library) {
+void TextureCache::SetLibrary(ImageLibrary* library) {
   if (library == library_) return;
   Clear();
   library_ = library;
 }
 
-void TextureCache::ToArgb(const uint8_t* rgba, size_t pixels, std::vector<uint32_t>& out) {
-  out.resize(pixels);
-  for (size_t i = 0; i < pixels; ++i) {
-    const uint8_t* p = rgba + i * 4;
-    out[i] = (uint32_t{p[3]} << 24) | (uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | p[2];
-  }
+void TextureCache::ToBledArgb(const uint8_t* rgba, int width, int height, std::vector<uint32_t>& out) {
+  out.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      const size_t at = static_cast<size_t>(y) * width + x;
+      const Rgb c = BledColour(rgba, width, height, x, y);
+      out[at] = (uint32_t{rgba[at * 4 + 3]} << 24) | (uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | c.b;
+    }
 }
 
-SDL_Texture* TextureCache::MakeTexture(const uint8_t* rgba, int width, int height) {
+SDL_Texture* TextureCache::MakeTexture(const uint32_t* argb, int width, int height) {
   if (!renderer_) return nullptr;
   SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height);
   if (!t) {
     Log::Warning(std::string("cannot make a texture: ") + SDL_GetError());
     return nullptr;
   }
-  UpdateTexture(t, rgba, width, height);
+  SDL_UpdateTexture(t, nullptr, argb, width * 4);
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
   return t;
-}
-
-void TextureCache::UpdateTexture(SDL_Texture* t, const uint8_t* rgba, int width, int height) {
-  ToArgb(rgba, static_cast<size_t>(width) * static_cast<size_t>(height), argb_);
-  SDL_UpdateTexture(t, nullptr, argb_.data(), width * 4);
 }
 
 void TextureCache::BleedTransparentEdges(const uint8_t* rgba, int width, int height, std::vector<uint8_t>& out) {
@@ -75,49 +106,38 @@ void TextureCache::BleedTransparentEdges(const uint8_t* rgba, int width, int hei
   out.assign(rgba, rgba + bytes);
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x) {
-      const size_t at = (static_cast<size_t>(y) * width + x) * 4;
-      if (rgba[at + 3] != 0) continue;
-      int r = 0, g = 0, b = 0, n = 0;
-      for (int dy = -1; dy <= 1; ++dy)
-        for (int dx = -1; dx <= 1; ++dx) {
-          const int nx = x + dx, ny = y + dy;
-          if ((dx == 0 && dy == 0) || nx < 0 || ny < 0 || nx >= width || ny >= height) continue;
-          const uint8_t* q = rgba + (static_cast<size_t>(ny) * width + nx) * 4;
-          if (q[3] == 0) continue;
-          r += q[0];
-          g += q[1];
-          b += q[2];
-          ++n;
-        }
-      if (n == 0) continue;
-      out[at] = static_cast<uint8_t>(r / n);
-      out[at + 1] = static_cast<uint8_t>(g / n);
-      out[at + 2] = static_cast<uint8_t>(b / n);
+      const Rgb c = BledColour(rgba, width, height, x, y);
+      uint8_t* p = &out[(static_cast<size_t>(y) * width + x) * 4];
+      p[0] = c.r;
+      p[1] = c.g;
+      p[2] = c.b;
     }
 }
 
 void TextureCache::Upload(const ImageLibrary::Image& image, Slot& slot) {
   slot.version = image.version;
-  const size_t expected = static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4;
-  if (image.width <= 0 || image.height <= 0 || image.pixels.size() < expected) return;
-  BleedTransparentEdges(image.pixels.data(), image.width, image.height, scratch_);
+  const uint8_t* rgba = library_->Pixels(image, redrawn_);
+  if (!rgba) return;
+  ToBledArgb(rgba, image.width, image.height, argb_);
   if (slot.texture && (slot.width != image.width || slot.height != image.height)) {
     SDL_DestroyTexture(slot.texture);
     slot.texture = nullptr;
   }
   if (slot.texture) {
-    UpdateTexture(slot.texture, scratch_.data(), image.width, image.height);
+    SDL_UpdateTexture(slot.texture, nullptr, argb_.data(), image.width * 4);
   } else {
-    slot.texture = MakeTexture(scratch_.data(), image.width, image.height);
+    slot.texture = MakeTexture(argb_.data(), image.width, image.height);
   }
   slot.width = image.width;
   slot.height = image.height;
   ++uploads_;
+  if (slot.texture) releasedBytes_ += library_->ReleasePixels(image);
 }
 
 void TextureCache::Sync() {
   if (!library_) return;
   if (library_->version() == syncedVersion_ && library_->size() == syncedCount_) return;
+  const size_t releasedBefore = releasedBytes_;
   for (const ImageLibrary::Image& image : library_->images()) {
     auto [it, added] = slots_.try_emplace(&image);
     if (added) {
@@ -129,6 +149,16 @@ void TextureCache::Sync() {
   }
   syncedVersion_ = library_->version();
   syncedCount_ = library_->size();
+  // No copy of a picture stays once it is a texture.
+  std::vector<uint32_t>().swap(argb_);
+  std::vector<uint8_t>().swap(redrawn_);
+#if defined(__GLIBC__)
+  // Large pictures were drawn on worker threads, in their own malloc arenas; what they freed
+  // goes back to the system now rather than staying resident.
+  if (releasedBytes_ - releasedBefore >= kTrimBytes) malloc_trim(0);
+#else
+  (void)releasedBefore;
+#endif
 }
 
 const ImageLibrary::Image* TextureCache::ImageOf(const Sprite* sprite) const {

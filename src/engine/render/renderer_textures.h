@@ -11,6 +11,11 @@
 //
 // Fully transparent pixels take the colour of their visible neighbours at upload, so filtered
 // edges do not darken (the pictures have straight alpha). Destroy the cache before its renderer.
+//
+// Memory: once a picture is a texture, the library lets its pixels go when it can draw them
+// again (ImageLibrary::ReleasePixels), and the upload's own buffers are freed after each Sync
+// that uploaded; a texture made again (another picture size, a new cache) asks the library for
+// the pixels, which draws them anew. The textures are bounded by the library: one per picture.
 #pragma once
 
 #include "engine/render/image_library.h"
@@ -35,7 +40,7 @@ class TextureCache {
   TextureCache& operator=(const TextureCache&) = delete;
 
   // The library whose pictures are uploaded (not owned); null: none. Forgets the old textures.
-  void SetLibrary(const ImageLibrary* library);
+  void SetLibrary(ImageLibrary* library);
   const ImageLibrary* library() const { return library_; }
 
   // Uploads what changed in the library since the last call; cheap when nothing did.
@@ -53,6 +58,8 @@ class TextureCache {
 
   // Pictures uploaded since the cache was made (a picture uploaded twice counts twice).
   int uploads() const { return uploads_; }
+  // Bytes of picture pixels the library let go after their upload, since the cache was made.
+  size_t releasedBytes() const { return releasedBytes_; }
   size_t textureCount() const { return slots_.size(); }
 
   // Straight-alpha RGBA rows (top first) with the colour of transparent pixels taken from their
@@ -65,24 +72,27 @@ class TextureCache {
     uint32_t version = 0;
     int width = 0, height = 0;
   };
+  // Pixels let go in one Sync above which the heap is trimmed.
+  static constexpr size_t kTrimBytes = size_t{1} << 20;
   void Upload(const ImageLibrary::Image& image, Slot& slot);
   void Clear();
   // Textures are ARGB8888, the format SDL's software blitters are fastest with.
-  SDL_Texture* MakeTexture(const uint8_t* rgba, int width, int height);
-  void UpdateTexture(SDL_Texture* texture, const uint8_t* rgba, int width, int height);
-  static void ToArgb(const uint8_t* rgba, size_t pixels, std::vector<uint32_t>& out);
+  SDL_Texture* MakeTexture(const uint32_t* argb, int width, int height);
+  // Straight RGBA -> ARGB words, transparent pixels bled as BleedTransparentEdges does.
+  static void ToBledArgb(const uint8_t* rgba, int width, int height, std::vector<uint32_t>& out);
 
   SDL_Renderer* renderer_;
-  const ImageLibrary* library_ = nullptr;
+  ImageLibrary* library_ = nullptr;
   uint64_t syncedVersion_ = UINT64_MAX;
   size_t syncedCount_ = 0;
   std::unordered_map<const ImageLibrary::Image*, Slot> slots_;
   // Every sprite, texture and entry address of the library to its entry.
   std::unordered_map<const void*, const ImageLibrary::Image*> byAddress_;
-  std::vector<uint8_t> scratch_;
+  std::vector<uint8_t> redrawn_;
   std::vector<uint32_t> argb_;
   SDL_Texture* softDot_ = nullptr;
   int uploads_ = 0;
+  size_t releasedBytes_ = 0;
 };
 
 }  // namespace zz

@@ -138,7 +138,7 @@ Picture DrawBackgroundTile(int index, float scale) {
 
 void AppendBackgroundJobs(std::vector<ArtJob>& jobs, float scale) {
   for (int i = 0; i < kBackgroundTileCount; ++i)
-    jobs.push_back({BackgroundTileName(i), [i, scale] { return std::vector<Picture>{DrawBackgroundTile(i, scale)}; }});
+    jobs.push_back({BackgroundTileName(i), [i, scale] { return OnePicture(DrawBackgroundTile(i, scale)); }});
 }
 
 }  // namespace zz::art

@@ -14,16 +14,22 @@
 
 namespace zz::art {
 
+std::vector<Picture> OnePicture(Picture picture) {
+  std::vector<Picture> out;
+  out.push_back(std::move(picture));
+  return out;
+}
+
 std::vector<ArtJob> GameArtJobs(const std::vector<BallTableRow>& balls, float scale, int onlyBall) {
   std::vector<ArtJob> jobs;
   for (std::size_t i = 0; i < balls.size(); ++i) {
     if (onlyBall >= 0 && i != static_cast<std::size_t>(onlyBall)) continue;
-    const BallTableRow* row = &balls[i];
+    // The row is copied: a job may run again long after (to draw its picture anew).
     std::string name = BallPictureName(static_cast<int>(i));
-    jobs.push_back({name, [row, scale, name] { return std::vector<Picture>{DrawBall(*row, scale, name)}; }});
+    jobs.push_back({name, [row = balls[i], scale, name] { return OnePicture(DrawBall(row, scale, name)); }});
   }
   jobs.push_back({std::string(kBallOutline), [scale] {
-                    return std::vector<Picture>{DrawBallOutline(scale, std::string(kBallOutline))};
+                    return OnePicture(DrawBallOutline(scale, std::string(kBallOutline)));
                   }});
   AppendLevelArtJobs(jobs, scale);
   AppendBackgroundJobs(jobs, scale);
@@ -47,13 +53,39 @@ int RunArtJobs(const std::vector<ArtJob>& jobs, ImageLibrary& library, int threa
   for (std::thread& t : pool) t.join();
 
   int count = 0;
-  for (std::vector<Picture>& pictures : results) {
-    for (Picture& p : pictures) {
-      library.SetPixels(p.name, p.width, p.height, std::move(p.rgba), p.info);
-      ++count;
-    }
+  for (std::size_t i = 0; i < jobs.size(); ++i)
+    count += TakePictures(std::make_shared<const ArtJob>(jobs[i]), std::move(results[i]), library);
+  return count;
+}
+
+int TakePictures(const std::shared_ptr<const ArtJob>& job, std::vector<Picture> pictures, ImageLibrary& library) {
+  int count = 0;
+  for (Picture& p : pictures) {
+    // Drawing the job again gives every picture of it; the one of this name is kept.
+    ImageLibrary::Redraw redraw = [job, name = p.name](std::vector<uint8_t>& rgba) {
+      for (Picture& again : job->draw())
+        if (again.name == name) {
+          rgba = std::move(again.rgba);
+          return true;
+        }
+      return false;
+    };
+    library.SetPixels(p.name, p.width, p.height, std::move(p.rgba), p.info, std::move(redraw));
+    ++count;
   }
   return count;
+}
+
+std::size_t MoveToFront(std::vector<ArtJob>& jobs, const std::vector<std::string_view>& names) {
+  std::size_t front = 0;
+  for (std::string_view name : names) {
+    auto it = std::find_if(jobs.begin() + static_cast<std::ptrdiff_t>(front), jobs.end(),
+                           [name](const ArtJob& j) { return j.label == name; });
+    if (it == jobs.end()) continue;
+    std::rotate(jobs.begin() + static_cast<std::ptrdiff_t>(front), it, it + 1);
+    ++front;
+  }
+  return front;
 }
 
 int DrawGameArt(ImageLibrary& library, const std::vector<BallTableRow>& balls, int threads, int onlyBall) {

@@ -14,6 +14,7 @@
 #include "presentation/ball_settings.h"
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace zz::art {
@@ -24,6 +25,9 @@ struct ArtJob {
   std::function<std::vector<Picture>()> draw;
 };
 
+// One picture as a job's result (moved in, not copied).
+std::vector<Picture> OnePicture(Picture picture);
+
 // Every picture of the game for this pixel scale: the balls of `balls` and their outline, the
 // level art, the background tiles and the HUD icons. The jobs read `balls`: keep it alive
 // until they have run. `onlyBall` >= 0 draws that one ball of the table and no other (a run
@@ -31,8 +35,16 @@ struct ArtJob {
 std::vector<ArtJob> GameArtJobs(const std::vector<BallTableRow>& balls, float pixelScale, int onlyBall = -1);
 
 // Runs the jobs on up to `threads` threads (0: the machine's cores, at most 8) and puts every
-// picture into `library` in job order. Returns the number of pictures.
+// picture into `library` in job order. Returns the number of pictures. Each picture keeps its
+// job as its Redraw, so a renderer may let its pixels go once they are a texture.
 int RunArtJobs(const std::vector<ArtJob>& jobs, ImageLibrary& library, int threads = 0);
+
+// The pictures `job` drew into `library`, each with the job as its Redraw; returns how many.
+int TakePictures(const std::shared_ptr<const ArtJob>& job, std::vector<Picture> pictures, ImageLibrary& library);
+
+// The labels of the jobs that draw the pictures of `names` (a job is labelled with its first
+// picture's name) go to the front, in the order of `names`; returns how many moved.
+std::size_t MoveToFront(std::vector<ArtJob>& jobs, const std::vector<std::string_view>& names);
 
 // GameArtJobs at the library's pixel scale, run into the library.
 int DrawGameArt(ImageLibrary& library, const std::vector<BallTableRow>& balls, int threads = 0, int onlyBall = -1);

@@ -230,7 +230,7 @@ Picture DrawHudIcon(std::string_view name, float scale) {
 
 void AppendHudJobs(std::vector<ArtJob>& jobs, float scale) {
   for (std::string_view name : kIcons)
-    jobs.push_back({std::string(name), [name, scale] { return std::vector<Picture>{DrawHudIcon(name, scale)}; }});
+    jobs.push_back({std::string(name), [name, scale] { return OnePicture(DrawHudIcon(name, scale)); }});
 }
 
 }  // namespace zz::art

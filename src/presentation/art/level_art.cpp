@@ -149,7 +149,7 @@ Picture DrawPlatformSpike(float scale) { return Spiked(scale, kPlatformSpike, kP
 
 void AppendLevelArtJobs(std::vector<ArtJob>& jobs, float scale) {
   auto one = [&](std::string_view label, Picture (*draw)(float)) {
-    jobs.push_back({std::string(label), [draw, scale] { return std::vector<Picture>{draw(scale)}; }});
+    jobs.push_back({std::string(label), [draw, scale] { return OnePicture(draw(scale)); }});
   };
   one(kWallNormal, DrawWallNormal);
   one(kWallSpike, DrawWallSpike);
@@ -160,7 +160,7 @@ void AppendLevelArtJobs(std::vector<ArtJob>& jobs, float scale) {
   one(kBullet, DrawBullet);
   one(kLaserBeam, DrawLaserBeam);
   jobs.push_back({std::string(kCoin), [scale] {
-                    return std::vector<Picture>{DrawCoin(scale, std::string(kCoin), 1.0f)};
+                    return OnePicture(DrawCoin(scale, std::string(kCoin), 1.0f));
                   }});
   one(kLava, DrawLava);
   one(kLavaGlow, DrawLavaGlow);

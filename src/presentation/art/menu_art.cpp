@@ -276,10 +276,10 @@ Picture DrawMenuPicture(std::string_view name, float scale) {
 }
 
 void AppendMenuJobs(std::vector<ArtJob>& jobs, float scale) {
-  jobs.push_back({std::string(kMakerLogo), [scale] { return std::vector<Picture>{MakerLogo(scale)}; }});
-  jobs.push_back({std::string(kGameLogo), [scale] { return std::vector<Picture>{GameLogo(scale)}; }});
+  jobs.push_back({std::string(kMakerLogo), [scale] { return OnePicture(MakerLogo(scale)); }});
+  jobs.push_back({std::string(kGameLogo), [scale] { return OnePicture(GameLogo(scale)); }});
   for (std::string_view name : kIcons)
-    jobs.push_back({std::string(name), [scale, name] { return std::vector<Picture>{Icon(name, scale)}; }});
+    jobs.push_back({std::string(name), [scale, name] { return OnePicture(Icon(name, scale)); }});
 }
 
 }  // namespace zz::art

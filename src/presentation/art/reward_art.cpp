@@ -251,9 +251,9 @@ Picture DrawRewardIcon(std::string_view name, float scale) {
 
 void AppendRewardJobs(std::vector<ArtJob>& jobs, float scale) {
   for (std::string_view name : {kIconGift, kIconVideo, kChestRays})
-    jobs.push_back({std::string(name), [name, scale] { return std::vector<Picture>{DrawRewardIcon(name, scale)}; }});
+    jobs.push_back({std::string(name), [name, scale] { return OnePicture(DrawRewardIcon(name, scale)); }});
   for (int i = 0; i < kChestFrameCount; ++i)
-    jobs.push_back({ChestFrameName(i), [i, scale] { return std::vector<Picture>{DrawChestFrame(i, scale)}; }});
+    jobs.push_back({ChestFrameName(i), [i, scale] { return OnePicture(DrawChestFrame(i, scale)); }});
 }
 
 }  // namespace zz::art

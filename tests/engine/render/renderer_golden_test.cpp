@@ -84,7 +84,7 @@ class RendererGolden : public ::testing::Test {
 
   // Builds `builder`'s scene (in a frame of its own), runs `frames` frames and draws the last
   // one into target_, as `zigzag shot --frames N` does.
-  void Shoot(const char* scene, SceneBuilder builder, int frames, const ImageLibrary* library, int height = kHeight) {
+  void Shoot(const char* scene, SceneBuilder builder, int frames, ImageLibrary* library, int height = kHeight) {
     if (height != target_->height()) target_ = std::make_unique<SoftwareRenderTarget>(kWidth, height);
     Screen::SetSize(kWidth, height);
     Renderer renderer(target_->renderer(), kWidth, height);

@@ -1,5 +1,6 @@
 // Pictures as textures: uploaded when new or changed, found by descriptor or name, with the
-// colour of transparent pixels taken from their neighbours.
+// colour of transparent pixels taken from their neighbours; a picture that can be drawn again
+// keeps no pixels once it is a texture.
 #include "renderer_fixture.h"
 
 namespace zz {
@@ -37,6 +38,72 @@ TEST_F(RendererTexturesTest, TwoColorPicturesKnowTheirDarkLayer) {
   ASSERT_NE(light, nullptr);
   ASSERT_NE(light->darkLayer, nullptr);
   EXPECT_NE(renderer->textures().Find(light->darkLayer), nullptr);
+}
+
+// A picture drawn by a counted Redraw (solid `colour`, `w` x `h`), as the game's art is set.
+struct RedrawnPicture {
+  int draws = 0;
+  void Set(ImageLibrary& library, std::string_view name, int w, int h, uint8_t red, int redrawnWidth = -1) {
+    const int rw = redrawnWidth < 0 ? w : redrawnWidth;
+    auto paint = [red](int pw, int ph) {
+      std::vector<uint8_t> rgba(static_cast<size_t>(pw) * ph * 4);
+      for (size_t i = 0; i < rgba.size(); i += 4) rgba[i] = red, rgba[i + 3] = 255;
+      return rgba;
+    };
+    library.SetPixels(name, w, h, paint(w, h), PictureInfo{}, [this, paint, rw, h](std::vector<uint8_t>& out) {
+      ++draws;
+      out = paint(rw, h);
+      return true;
+    });
+  }
+};
+
+TEST_F(RendererTexturesTest, APictureThatCanBeDrawnAgainKeepsNoPixelsOnceItIsATexture) {
+  RedrawnPicture art;
+  art.Set(library, "art", 16, 8, 200);
+  const size_t heldBefore = library.pixelBytes();
+  TextureCache& cache = renderer->textures();
+  cache.Sync();
+  const ImageLibrary::Image* img = library.Find("art");
+  ASSERT_NE(cache.Find(img), nullptr);
+  EXPECT_FALSE(img->holdsPixels());
+  EXPECT_EQ(img->PixelAt(0, 0), nullptr);
+  EXPECT_EQ(cache.releasedBytes(), 16u * 8 * 4);
+  EXPECT_EQ(library.pixelBytes(), heldBefore - 16 * 8 * 4);
+  EXPECT_EQ(art.draws, 0);  // the first upload used the pixels it was given
+  // Test pictures set without a Redraw keep theirs: nothing could make them again.
+  EXPECT_TRUE(library.Find("white")->holdsPixels());
+
+  // The pixels are asked for again (a second renderer on the library): drawn anew, the same
+  // picture on screen, and let go again.
+  SoftwareRenderTarget second(8, 8);
+  ASSERT_TRUE(second.ok());
+  TextureCache other(second.renderer());
+  other.SetLibrary(&library);
+  other.Sync();
+  EXPECT_EQ(art.draws, 1);
+  ASSERT_NE(other.Find(img), nullptr);
+  EXPECT_FALSE(img->holdsPixels());
+  std::vector<uint8_t> scratch;
+  const uint8_t* again = library.Pixels(*img, scratch);
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again[0], 200);
+  EXPECT_EQ(again[3], 255);
+}
+
+TEST_F(RendererTexturesTest, ARedrawOfTheWrongSizeMakesNoTextureRatherThanAWrongOne) {
+  RedrawnPicture art;
+  art.Set(library, "art", 16, 8, 200, /*redrawnWidth=*/15);
+  renderer->textures().Sync();  // uploaded from the pixels it came with, then let go
+  SoftwareRenderTarget second(8, 8);
+  ASSERT_TRUE(second.ok());
+  TextureCache other(second.renderer());
+  other.SetLibrary(&library);
+  other.Sync();
+  EXPECT_EQ(art.draws, 1);
+  EXPECT_EQ(other.Find(library.Find("art")), nullptr);
+  std::vector<uint8_t> scratch;
+  EXPECT_EQ(library.Pixels(*library.Find("art"), scratch), nullptr);
 }
 
 TEST(TextureBleedTest, TransparentPixelsTakeTheirVisibleNeighboursColourAndStayTransparent) {

@@ -192,6 +192,7 @@ void Node::SetParent(Node* newParent, bool worldPositionStays) {
   from.erase(it);
 
   parent_ = newParent;
+  ++hierarchyVersion_;
   if (newParent) {
     if (newParent->scene_ != scene_) SetScene(newParent->scene_);
     newParent->children_.push_back(std::move(owned));

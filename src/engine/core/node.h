@@ -44,6 +44,8 @@ class Node : public Object {
 
   // Bumped on every change of this node's or an ancestor's transform (physics follows it).
   uint32_t transformVersion() const { return transformVersion_; }
+  // Bumped whenever any node changes parent: what hangs above a node can only change then.
+  static uint32_t hierarchyVersion() { return hierarchyVersion_; }
 
   // --- hierarchy ---
   Node* parent() const { return parent_; }
@@ -133,6 +135,8 @@ class Node : public Object {
   bool activeInHierarchy_ = true;
   int layer_ = 0;
   bool destroyPending_ = false;
+
+  static inline uint32_t hierarchyVersion_ = 0;
 };
 
 // Factories that build a node tree: the "templates" of the scenes.

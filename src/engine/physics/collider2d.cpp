@@ -227,10 +227,14 @@ void Collider2D::SyncWithNode() {
     if (std::fabs(scale.x) != placedScale_.x || std::fabs(scale.y) != placedScale_.y) w.Rebuild(*this);
     return;
   }
-  if (PhysicsWorld::FindRigidbody(&n) != rigidbody_) {  // moved under another rigidbody
-    w.Detach(*this);
-    w.Attach(*this);
-    return;
+  if (treeSeen_ != Node::hierarchyVersion() || bodiesSeen_ != w.rigidbodyEpoch()) {
+    treeSeen_ = Node::hierarchyVersion();
+    bodiesSeen_ = w.rigidbodyEpoch();
+    if (PhysicsWorld::FindRigidbody(&n) != rigidbody_) {  // moved under another rigidbody
+      w.Detach(*this);
+      w.Attach(*this);
+      return;
+    }
   }
   if (!fixture_) return;
   if (ownBody_) {

@@ -97,6 +97,9 @@ class Collider2D : public Component {
   bool wanted_ = false;               // between OnEnable and OnDisable
   int layer_ = 0;                     // the layer the fixture was filtered with
   uint32_t nodeVersion_ = 0;
+  // Node::hierarchyVersion and the world's rigidbody epoch when rigidbody_ was last looked up.
+  uint32_t treeSeen_ = 0;
+  uint32_t bodiesSeen_ = 0;
 
   // The shape as last handed to Box2D, in its body's frame (units, radians).
   struct Placed {

@@ -132,6 +132,9 @@ void PhysicsWorld::Attach(Collider2D& c, const Rigidbody2D* exclude) {
   Node* node = c.node();
   Rigidbody2D* rb = FindRigidbody(node, exclude);
   c.rigidbody_ = rb;
+  // Found while a rigidbody that is still there was left out: look again at the next step.
+  c.bodiesSeen_ = exclude ? rigidbodyEpoch_ - 1 : rigidbodyEpoch_;
+  c.treeSeen_ = Node::hierarchyVersion();
   c.layer_ = node->layer();
   c.nodeVersion_ = node->transformVersion();
   if (rb) {

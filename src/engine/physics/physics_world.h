@@ -55,6 +55,11 @@ class PhysicsWorld final : public FrameSystem, public b2ContactListener, public 
   // --- colliders on bodies ---
   // The nearest Rigidbody2D on the node or above it, other than `exclude`.
   static Rigidbody2D* FindRigidbody(const Node* node, const Rigidbody2D* exclude = nullptr);
+  // Bumped whenever a Rigidbody2D is enabled, disabled or destroyed. FindRigidbody's answer for
+  // a node changes only with this or with Node::hierarchyVersion, so a collider looks it up
+  // again only when one of the two has moved.
+  void RigidbodiesChanged() { ++rigidbodyEpoch_; }
+  uint32_t rigidbodyEpoch() const { return rigidbodyEpoch_; }
   // Gives the collider its fixture where it belongs: its rigidbody's body, a static body of its
   // own, or none while its rigidbody is out of the simulation.
   void Attach(Collider2D& c, const Rigidbody2D* exclude = nullptr);
@@ -141,6 +146,7 @@ class PhysicsWorld final : public FrameSystem, public b2ContactListener, public 
   std::vector<Event> delivering_;
   std::vector<Held> held_;
   int keeping_ = 0;
+  uint32_t rigidbodyEpoch_ = 0;
   // Game time in seconds that the simulation has reached.
   double stepClock_ = 0;
 };

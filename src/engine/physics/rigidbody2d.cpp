@@ -39,16 +39,26 @@ Rigidbody2D::~Rigidbody2D() {
   // Normally OnDisable and OnDestroy have done this; a body torn down without them must still
   // leave nothing behind that points at it.
   if (body_) DestroyBody();
-  PhysicsWorld::Get().ForgetRigidbody(*this);
+  PhysicsWorld& w = PhysicsWorld::Get();
+  w.RigidbodiesChanged();
+  w.ForgetRigidbody(*this);
 }
 
 void Rigidbody2D::OnEnable() {
+  PhysicsWorld::Get().RigidbodiesChanged();
   if (simulated_) CreateBody();
 }
 
-void Rigidbody2D::OnDisable() { DestroyBody(); }
+void Rigidbody2D::OnDisable() {
+  PhysicsWorld::Get().RigidbodiesChanged();
+  DestroyBody();
+}
 
-void Rigidbody2D::OnDestroy() { PhysicsWorld::Get().ReleaseColliders(*this); }
+void Rigidbody2D::OnDestroy() {
+  PhysicsWorld& w = PhysicsWorld::Get();
+  w.RigidbodiesChanged();
+  w.ReleaseColliders(*this);
+}
 
 Pose2D Rigidbody2D::NodePose() const { return Collider2D::SafePose(*node()); }
 

@@ -213,6 +213,45 @@ TEST_F(NodeSyncTest, ChildCollidersMoveWithTheirBodyAndChangeBodiesWhenReparente
   EXPECT_EQ(Physics2D::OverlapPoint({0, 0}), box);
 }
 
+// A collider two levels below where the tree changes: it finds its rigidbody again when an
+// ancestor moves under a body or out from under one, with nothing done to its own node.
+struct AncestorCase {
+  const char* name;
+  bool startUnderBody;
+  bool endUnderBody;
+};
+void PrintTo(const AncestorCase& c, std::ostream* os) { *os << c.name; }
+
+class AncestorReparentTest : public PhysicsTest, public ::testing::WithParamInterface<AncestorCase> {};
+
+TEST_P(AncestorReparentTest, AColliderFollowsItsAncestorsOntoAndOffBodies) {
+  const AncestorCase& c = GetParam();
+  Node* body = MakeNode("Body", {0, 0});
+  auto* rb = body->AddComponent<Rigidbody2D>();
+  rb->SetIsKinematic(true);
+  Node* holder = MakeNode("Holder", {3, 0}, 0, c.startUnderBody ? body : nullptr);
+  Node* arm = MakeNode("Arm", {3, 1}, 0, holder);
+  auto* box = arm->AddComponent<BoxCollider2D>();
+  box->SetSize({0.5f, 0.5f});
+  Engine::Get().RunFrames(2);
+  ASSERT_EQ(box->attachedRigidbody(), c.startUnderBody ? rb : nullptr);
+
+  holder->SetParent(c.endUnderBody ? body : nullptr);
+  Engine::Get().RunFrames(2);
+  EXPECT_EQ(box->attachedRigidbody(), c.endUnderBody ? rb : nullptr);
+  EXPECT_EQ(Physics2D::OverlapPoint({3, 1}), box);
+  // Where it belongs now shows when the body moves.
+  body->SetPosition({0, -4, 0});
+  Engine::Get().RunFrames(2);
+  EXPECT_EQ(Physics2D::OverlapPoint({3, -3}), c.endUnderBody ? box : nullptr);
+  EXPECT_EQ(Physics2D::OverlapPoint({3, 1}), c.endUnderBody ? nullptr : box);
+}
+
+INSTANTIATE_TEST_SUITE_P(Moves, AncestorReparentTest,
+                         ::testing::Values(AncestorCase{"OntoABody", false, true},
+                                           AncestorCase{"OffABody", true, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // A shape under a scale and a turn: points just inside and just outside of it.
 struct ShapeCase {
   const char* name;

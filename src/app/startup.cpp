@@ -80,14 +80,16 @@ bool Startup::Run(std::string& error) {
   WireInput();
   timings_.Mark("window");
 
-  // The art is drawn on worker threads while the sounds are made here; nothing else touches
-  // the image library until it is done. It is drawn once, for the pixels the window has now:
-  // a later fullscreen toggle scales it, and the next start draws for the remembered mode.
+  // The art is drawn on worker threads while the sound starts here; nothing else touches the
+  // image library until it is done. It is drawn once, for the pixels the window has now: a
+  // later fullscreen toggle scales it, and the next start draws for the remembered mode.
   ImageLibrary& library = ImageLibrary::Main();
   library.SetPixelScale(window_.pixelScale());
   std::future<int> art =
       std::async(std::launch::async, [&library] { return art::DrawGameArt(library, BallSettings::BuiltInTable()); });
-  AudioDevice::Get().OpenDefault();
+  // Neither waits: the device opens on a worker and the short sounds are made on another, each
+  // taken in by the frame step once there; the music is made while it plays.
+  AudioDevice::Get().OpenDefaultInBackground();
   audioOpened_ = true;
   AudioManagerTemplate();
   timings_.Mark("sound");

@@ -40,6 +40,7 @@ class AudioManagerTest : public ::testing::Test {
 
 TEST_F(AudioManagerTest, Tutorial_OneManagerForTheWholeRun) {
   AudioManagerTemplate();  // at start-up, in the splash scene
+  SoundBank::Get().WaitUntilMade();  // the game never waits: a frame step takes each sound in as it comes
   Engine::Get().RunFrames(1);
   AudioManager* am = AudioManager::instance.get();
   ASSERT_NE(am, nullptr);

@@ -7,13 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 
 namespace zz {
 namespace {
-
-bool IsMusic(GameSound s) { return s == GameSound::MainTheme || s == GameSound::GameTheme; }
 
 float MaxStep(std::span<const float> pcm, size_t from, size_t to) {
   float step = 0;
@@ -21,48 +20,77 @@ float MaxStep(std::span<const float> pcm, size_t from, size_t to) {
   return step;
 }
 
-TEST(AudioSoundBankTest, Tutorial_EverySoundIsAClipMadeAtStartUp) {
-  const SoundBank& bank = SoundBank::Get();  // synthesised on the first call
+const std::array<std::vector<float>, kGameSoundCount>& Synthesised() {
+  static const auto pcm = SoundBank::Synthesise(4);
+  return pcm;
+}
+
+TEST(AudioSoundBankTest, Tutorial_EverySoundIsAClipAtOnceAndItsSamplesFollow) {
+  const SoundBank& bank = SoundBank::Get();  // returns at once; a worker makes the sounds
+  EXPECT_TRUE(SoundBank::Made());
   const AudioClip* coin = bank.clip(GameSound::Coin);
   ASSERT_NE(coin, nullptr);
   EXPECT_EQ(coin->name(), "Coin");
   EXPECT_EQ(coin->frequency(), 44100);
   EXPECT_EQ(coin->channels(), 1);
+  bank.WaitUntilMade();  // the game never waits: the frame step takes them in
+  EXPECT_TRUE(coin->ready());
   EXPECT_GT(coin->length(), 0.1);
   EXPECT_EQ(&SoundBank::Get(), &bank);  // made once for the whole run
 }
 
-TEST(AudioSoundBankTest, EveryClipHasHeadroomAndASaneLength) {
+TEST(AudioSoundBankTest, ShortClipsHoldTheirSoundIn16BitMonoAndTheMusicIsStreamed) {
   const SoundBank& bank = SoundBank::Get();
+  bank.WaitUntilMade();
   for (int i = 0; i < kGameSoundCount; ++i) {
     const auto sound = static_cast<GameSound>(i);
     const AudioClip* clip = bank.clip(sound);
-    ASSERT_NE(clip, nullptr);
+    const std::vector<float>& pcm = Synthesised()[static_cast<size_t>(i)];
     const std::string name(SoundBank::NameOf(sound));
+    ASSERT_NE(clip, nullptr) << name;
     EXPECT_EQ(clip->name(), name);
-    const auto pcm = clip->data();
+    EXPECT_EQ(clip->channels(), 1) << name;
+    EXPECT_EQ(clip->samples(), static_cast<int64_t>(pcm.size())) << name;
+    EXPECT_EQ(clip->streamed(), SoundBank::IsMusic(sound)) << name;
+    if (SoundBank::IsMusic(sound)) {
+      EXPECT_TRUE(clip->data().empty()) << name << ": a stream keeps no samples";
+      continue;
+    }
+    // No device is open here, so the clip still has its own copy: the sound, in 16 bits.
+    ASSERT_EQ(clip->data().size(), pcm.size()) << name;
+    size_t wrong = 0;
+    for (size_t k = 0; k < pcm.size(); ++k) wrong += clip->data()[k] != AudioClip::ToPcm16(pcm[k]);
+    EXPECT_EQ(wrong, 0u) << name;
+  }
+}
+
+TEST(AudioSoundBankTest, EveryClipHasHeadroomAndASaneLength) {
+  for (int i = 0; i < kGameSoundCount; ++i) {
+    const auto sound = static_cast<GameSound>(i);
+    const std::vector<float>& pcm = Synthesised()[static_cast<size_t>(i)];
+    const std::string name(SoundBank::NameOf(sound));
     ASSERT_FALSE(pcm.empty()) << name;
     EXPECT_TRUE(std::all_of(pcm.begin(), pcm.end(), [](float s) { return std::isfinite(s); })) << name;
     const float peak = sound::Peak(pcm);
     EXPECT_LT(peak, 0.8f) << name;  // well below full scale, before any volume
     EXPECT_GT(peak, 0.3f) << name;  // and not a whisper
-    if (IsMusic(sound)) {
-      EXPECT_GE(clip->length(), 8.0) << name;
-      EXPECT_LE(clip->length(), 20.0) << name;
+    const double seconds = static_cast<double>(pcm.size()) / sound::kRate;
+    if (SoundBank::IsMusic(sound)) {
+      EXPECT_GE(seconds, 8.0) << name;
+      EXPECT_LE(seconds, 20.0) << name;
     } else {
-      EXPECT_GE(clip->length(), 0.04) << name;
-      EXPECT_LE(clip->length(), 1.5) << name;
+      EXPECT_GE(seconds, 0.04) << name;
+      EXPECT_LE(seconds, 1.5) << name;
     }
   }
 }
 
 TEST(AudioSoundBankTest, SoundsStartAndEndInSilenceWithoutAClick) {
-  const SoundBank& bank = SoundBank::Get();
   const auto firstMs = static_cast<size_t>(sound::Samples(0.001));
   for (int i = 0; i < kGameSoundCount; ++i) {
     const auto sound = static_cast<GameSound>(i);
-    if (IsMusic(sound)) continue;
-    const auto pcm = bank.clip(sound)->data();
+    if (SoundBank::IsMusic(sound)) continue;
+    const std::vector<float>& pcm = Synthesised()[static_cast<size_t>(i)];
     const std::string name(SoundBank::NameOf(sound));
     EXPECT_LT(std::fabs(pcm.front()), 1e-4f) << name;
     EXPECT_LT(std::fabs(pcm.back()), 1e-3f) << name;

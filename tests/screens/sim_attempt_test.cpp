@@ -4,6 +4,7 @@
 #include "screens/sim_attempt.h"
 
 #include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_device.h"
 #include "engine/core/time.h"
 #include "engine/storage/preference_store.h"
 #include "game/floor.h"
@@ -12,6 +13,7 @@
 #include "game/obstacles/laser.h"
 #include "persistence/data_manager.h"
 #include "presentation/audio/audio_manager.h"
+#include "presentation/sound/sound_bank.h"
 #include "support/alloc_counter.h"
 
 #include <gtest/gtest.h>
@@ -120,6 +122,9 @@ TEST_F(SimAttemptTest, AnAttemptSynthesisesNoSound) {
     EXPECT_EQ(clip->clip->samples(), 0) << clip->clip->name();
   }
   EXPECT_EQ(am->Bounce.clip->name(), "Bounce");  // the clips are still the game's, by name
+  EXPECT_FALSE(SoundBank::Made()) << "the synthesised bank was started";
+  EXPECT_EQ(AudioDevice::Get().backend(), AudioBackend::Null);
+  EXPECT_FALSE(AudioDevice::Get().opening());
 }
 
 TEST_F(SimAttemptTest, APlayingAttemptTakesNothingFromTheHeap) {

@@ -8,8 +8,10 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alext.h>
+#include <AL/efx.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 
@@ -33,16 +35,73 @@ AudioDevice& AudioDevice::Get() {
 
 AudioDevice::AudioDevice() = default;
 
-AudioBackend AudioDevice::OpenDefault() {
-  Close();
+AudioDevice::Opened AudioDevice::OpenDefaultDevice() {
+  Opened opened;
   ALCdevice* device = alcOpenDevice(nullptr);
-  if (!device) {
-    Log::Warning("Audio: no sound device could be opened; the game plays silent");
-    return backend_;
+  if (!device) return opened;
+  // No effect sends (0.8 MB of OpenAL Soft's voices) and no HRTF: the game uses neither.
+  const ALCint attributes[] = {ALC_MAX_AUXILIARY_SENDS, 0, ALC_HRTF_SOFT, ALC_FALSE, 0};
+  ALCcontext* context = alcCreateContext(device, attributes);
+  if (!context) {
+    alcCloseDevice(device);
+    return opened;
   }
   const ALCchar* name = alcGetString(device, ALC_DEVICE_SPECIFIER);
-  OpenContext(device, nullptr, AudioBackend::Device, name ? name : "OpenAL device");
+  opened.device = device;
+  opened.context = context;
+  opened.name = name ? name : "OpenAL device";
+  return opened;
+}
+
+AudioBackend AudioDevice::OpenDefault() {
+  Close();
+  Install(OpenDefaultDevice(), AudioBackend::Device, false);
   return backend_;
+}
+
+void AudioDevice::OpenDefaultInBackground() {
+  Close();
+  opening_ = std::async(std::launch::async, &AudioDevice::OpenDefaultDevice);
+}
+
+AudioBackend AudioDevice::WaitUntilOpen() {
+  TakeInOpenedDevice(true);
+  return backend_;
+}
+
+void AudioDevice::TakeInOpenedDevice(bool wait) {
+  if (!opening_.valid()) return;
+  if (!wait && opening_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+  Install(opening_.get(), AudioBackend::Device, true);
+}
+
+bool AudioDevice::Install(Opened opened, AudioBackend backend, bool resumeLoops) {
+  auto* device = static_cast<ALCdevice*>(opened.device);
+  auto* context = static_cast<ALCcontext*>(opened.context);
+  if (!device || !context) {
+    Log::Warning("Audio: no sound device could be opened; the game plays silent");
+    return false;
+  }
+  if (!alcMakeContextCurrent(context)) {
+    alcDestroyContext(context);
+    alcCloseDevice(device);
+    renderSamples_ = nullptr;
+    Log::Warning("Audio: no OpenAL context on '" + opened.name + "'; the game plays silent");
+    return false;
+  }
+  device_ = device;
+  context_ = context;
+  backend_ = backend;
+  deviceName_ = opened.name;
+  ALCint frequency = 0;
+  alcGetIntegerv(device, ALC_FREQUENCY, 1, &frequency);
+  outputFrequency_ = frequency > 0 ? frequency : 44100;
+  floatBuffers_ = alIsExtensionPresent("AL_EXT_FLOAT32");
+  directChannels_ = alIsExtensionPresent("AL_SOFT_direct_channels");
+  // No sound of the game is placed in space: nothing fades with distance.
+  alDistanceModel(AL_NONE);
+  MoveObjectsToBackend(resumeLoops);
+  return true;
 }
 
 bool AudioDevice::OpenLoopback(int frequency) {
@@ -82,29 +141,22 @@ bool AudioDevice::OpenLoopback(int frequency) {
 bool AudioDevice::OpenContext(void* rawDevice, const int* attributes, AudioBackend backend, const char* name) {
   auto* device = static_cast<ALCdevice*>(rawDevice);
   ALCcontext* context = alcCreateContext(device, attributes);
-  if (!context || !alcMakeContextCurrent(context)) {
-    if (context) alcDestroyContext(context);
+  if (!context) {
     alcCloseDevice(device);
     renderSamples_ = nullptr;
     Log::Warning(std::string("Audio: no OpenAL context on '") + name + "'; the game plays silent");
     return false;
   }
-  device_ = device;
-  context_ = context;
-  backend_ = backend;
-  deviceName_ = name;
-  ALCint frequency = 0;
-  alcGetIntegerv(device, ALC_FREQUENCY, 1, &frequency);
-  outputFrequency_ = frequency > 0 ? frequency : 44100;
-  floatBuffers_ = alIsExtensionPresent("AL_EXT_FLOAT32");
-  directChannels_ = alIsExtensionPresent("AL_SOFT_direct_channels");
-  // No sound of the game is placed in space: nothing fades with distance.
-  alDistanceModel(AL_NONE);
-  MoveObjectsToBackend();
-  return true;
+  return Install(Opened{device, context, name}, backend, false);
 }
 
 void AudioDevice::Close() {
+  if (opening_.valid()) {
+    // A background open still under way: wait for it and close what it opened.
+    Opened opened = opening_.get();
+    if (opened.context) alcDestroyContext(static_cast<ALCcontext*>(opened.context));
+    if (opened.device) alcCloseDevice(static_cast<ALCdevice*>(opened.device));
+  }
   if (backend_ == AudioBackend::Null) return;
   ReleaseObjects();
   alcMakeContextCurrent(nullptr);
@@ -121,10 +173,18 @@ void AudioDevice::Close() {
   MoveObjectsToBackend();
 }
 
-void AudioDevice::MoveObjectsToBackend() {
+void AudioDevice::MoveObjectsToBackend(bool resumeLoops) {
   if (backend_ != AudioBackend::Null)
     for (AudioClip* clip : clips_) clip->Upload();
-  for (AudioSource* source : sources_) source->AcquireBackend();
+  for (AudioSource* source : sources_) source->AcquireBackend(resumeLoops);
+}
+
+void AudioDevice::TakeReadyClips() {
+  std::erase_if(pending_, [this](AudioClip* clip) {
+    if (!clip->TakeSamplesIfReady()) return false;
+    if (backend_ != AudioBackend::Null) clip->Upload();
+    return true;
+  });
 }
 
 void AudioDevice::ReleaseObjects() {
@@ -135,18 +195,22 @@ void AudioDevice::ReleaseObjects() {
 
 void AudioDevice::Register(AudioClip* clip) {
   clips_.push_back(clip);
-  if (backend_ != AudioBackend::Null) clip->Upload();
+  if (!clip->ready())
+    pending_.push_back(clip);
+  else if (backend_ != AudioBackend::Null)
+    clip->Upload();
 }
 
 void AudioDevice::Unregister(AudioClip* clip) {
   for (AudioSource* source : sources_) source->ForgetClip(clip);
   if (backend_ != AudioBackend::Null) clip->Release();
   std::erase(clips_, clip);
+  std::erase(pending_, clip);
 }
 
 void AudioDevice::Register(AudioSource* source) {
   sources_.push_back(source);
-  source->AcquireBackend();
+  source->AcquireBackend(false);
 }
 
 void AudioDevice::Unregister(AudioSource* source) {
@@ -155,6 +219,11 @@ void AudioDevice::Unregister(AudioSource* source) {
 }
 
 void AudioDevice::PollInput() {
+  if (opening_.valid()) TakeInOpenedDevice(false);
+  if (!pending_.empty()) TakeReadyClips();
+  // The loopback device mixes only what is fed before it renders: there the worker is waited for.
+  const bool waitForStreams = backend_ == AudioBackend::Loopback;
+  for (AudioSource* source : sources_) source->PumpStream(waitForStreams);
   const double seconds = Time::unscaledDeltaTime();
   if (seconds <= 0) return;
   // Voices without an OpenAL source (all of them on the null backend) keep time here.

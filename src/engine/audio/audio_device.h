@@ -14,12 +14,18 @@
 //            frame renders exactly the frame's real time of sound (float stereo), so positions
 //            follow the frame clock to the sample and tests can read the mix.
 //
-// Opening or closing moves every live clip and source to the new backend (sources stop).
+// Opening or closing moves every live clip and source to the new backend (sources stop). A
+// device opened in the background (OpenDefaultInBackground) is taken in by the frame step once
+// it is open; looping main voices playing on the null backend then carry on aloud.
+//
+// The device is asked for no auxiliary effect sends (the game has no effects; each send costs
+// OpenAL Soft memory in every one of its 256 voices) and no HRTF (no tables loaded).
 #pragma once
 
 #include "engine/core/engine.h"
 
 #include <cstdint>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -37,6 +43,13 @@ class AudioDevice : public FrameSystem {
   // Opens the default playback device; on failure logs one warning and stays on the null
   // backend. Returns the backend now in use.
   AudioBackend OpenDefault();
+  // The same on a worker thread: the game carries on (on the null backend) meanwhile, and the
+  // frame step takes the device in once it is open. Close waits for it.
+  void OpenDefaultInBackground();
+  // A background open is under way.
+  bool opening() const { return opening_.valid(); }
+  // Waits for a background open and takes its device in (tests, tools).
+  AudioBackend WaitUntilOpen();
   // Opens a loopback device mixing float stereo at `frequency` Hz. False (and the null backend)
   // when OpenAL Soft cannot.
   bool OpenLoopback(int frequency = 44100);
@@ -64,7 +77,13 @@ class AudioDevice : public FrameSystem {
   // Frames rendered since the loopback device opened.
   int64_t renderedFrames() const { return renderedFrames_; }
 
-  // Frame loop, before the frame's logic runs: voices without an OpenAL source (all of them on
+  // Takes in the samples of every clip whose samples have been made (AudioClip's made clips).
+  void TakeReadyClips();
+  // Clips still waiting for their samples.
+  int pendingClips() const { return static_cast<int>(pending_.size()); }
+
+  // Frame loop, before the frame's logic runs: a device opened in the background and made
+  // clips are taken in, streamed voices are fed, voices without an OpenAL source (all of them on
   // the null backend) advance by the frame's real time, and the loopback device mixes as much.
   void PollInput() override;
 
@@ -80,8 +99,16 @@ class AudioDevice : public FrameSystem {
   void Register(AudioSource* source);
   void Unregister(AudioSource* source);
 
+  struct Opened {
+    void* device = nullptr;   // ALCdevice*
+    void* context = nullptr;  // ALCcontext*
+    std::string name;
+  };
+  static Opened OpenDefaultDevice();
+  bool Install(Opened opened, AudioBackend backend, bool resumeLoops);
   bool OpenContext(void* device, const int* attributes, AudioBackend backend, const char* name);
-  void MoveObjectsToBackend();
+  void TakeInOpenedDevice(bool wait);
+  void MoveObjectsToBackend(bool resumeLoops = false);
   void ReleaseObjects();
 
   AudioBackend backend_ = AudioBackend::Null;
@@ -93,7 +120,9 @@ class AudioDevice : public FrameSystem {
   void* context_ = nullptr;  // ALCcontext*
   void* renderSamples_ = nullptr;  // alcRenderSamplesSOFT
 
+  std::future<Opened> opening_;
   std::vector<AudioClip*> clips_;
+  std::vector<AudioClip*> pending_;  // clips waiting for their samples
   std::vector<AudioSource*> sources_;
 
   double renderCarry_ = 0;  // fractional frames owed to the next render

@@ -2,6 +2,7 @@
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_device.h"
+#include "engine/audio/stream_voice.h"
 
 #include <AL/al.h>
 #include <AL/alext.h>
@@ -13,6 +14,7 @@ namespace zz {
 
 namespace {
 float Unit(float v) { return v >= 0.0f ? std::min(v, 1.0f) : 0.0f; }  // NaN reads as 0
+bool IsStreamed(const AudioClip* clip) { return clip && clip->streamed(); }
 }  // namespace
 
 AudioSource::AudioSource() { AudioDevice::Get().Register(this); }
@@ -21,9 +23,12 @@ AudioSource::~AudioSource() { AudioDevice::Get().Unregister(this); }
 
 // --- backend moves ---
 
-void AudioSource::AcquireBackend() {
+void AudioSource::AcquireBackend(bool resumeLoop) {
   const AudioDevice& device = AudioDevice::Get();
   if (device.backend() == AudioBackend::Null) return;
+  Voice& main = voices_[0];
+  const bool resume = resumeLoop && loop_ && main.al == 0 && main.clip && main.nullState == VoiceState::Playing;
+  const double resumeAt = main.nullOffset;
   for (int i = 0; i < kVoices; ++i) {
     Voice& v = voices_[i];
     if (v.al != 0) continue;
@@ -40,14 +45,16 @@ void AudioSource::AcquireBackend() {
     alSourcef(name, AL_ROLLOFF_FACTOR, 0);
     if (device.directChannels_) alSourcei(name, AL_DIRECT_CHANNELS_SOFT, AL_TRUE);
     alSourcef(name, AL_PITCH, pitch_);
-    alSourcei(name, AL_LOOPING, i == 0 && loop_ ? AL_TRUE : AL_FALSE);
-    if (i == 0 && v.clip) alSourcei(name, AL_BUFFER, static_cast<ALint>(v.clip->alBuffer()));
+    alSourcei(name, AL_LOOPING, i == 0 && loop_ && !IsStreamed(v.clip) ? AL_TRUE : AL_FALSE);
+    if (i == 0 && v.clip && !v.clip->streamed()) alSourcei(name, AL_BUFFER, static_cast<ALint>(v.clip->alBuffer()));
     if (i != 0) v.clip = nullptr;
     ApplyGain(v);
   }
+  if (resume && main.al != 0) StartVoice(main, resumeAt);
 }
 
 void AudioSource::ReleaseBackend() {
+  stream_.reset();  // joins its worker; before its OpenAL source goes
   for (int i = 0; i < kVoices; ++i) {
     Voice& v = voices_[i];
     v.nullState = VoiceState::Stopped;
@@ -73,6 +80,12 @@ void AudioSource::ForgetClip(const AudioClip* clip) {
   if (!voices_[0].clip) pendingTime_ = 0;
 }
 
+bool AudioSource::Streams(const Voice& v) const { return &v == &voices_[0] && v.al != 0 && IsStreamed(v.clip); }
+
+void AudioSource::PumpStream(bool waitForWorker) {
+  if (stream_) stream_->Pump(waitForWorker);
+}
+
 void AudioSource::AdvanceNull(double seconds) {
   for (int i = 0; i < kVoices; ++i) {
     Voice& v = voices_[i];
@@ -93,6 +106,14 @@ void AudioSource::AdvanceNull(double seconds) {
 
 AudioSource::VoiceState AudioSource::StateOf(const Voice& v) const {
   if (v.al == 0) return v.nullState;
+  if (Streams(v)) {
+    if (!stream_) return VoiceState::Stopped;
+    switch (stream_->state()) {
+      case StreamVoice::State::Playing: return VoiceState::Playing;
+      case StreamVoice::State::Paused: return VoiceState::Paused;
+      case StreamVoice::State::Stopped: return VoiceState::Stopped;
+    }
+  }
   ALint state = AL_STOPPED;
   alGetSourcei(v.al, AL_SOURCE_STATE, &state);
   if (state == AL_PLAYING) return VoiceState::Playing;
@@ -101,7 +122,11 @@ AudioSource::VoiceState AudioSource::StateOf(const Voice& v) const {
 }
 
 void AudioSource::StopVoice(Voice& v) {
-  if (v.al != 0) alSourceStop(v.al);
+  if (Streams(v)) {
+    if (stream_) stream_->Stop();
+  } else if (v.al != 0) {
+    alSourceStop(v.al);
+  }
   v.nullState = VoiceState::Stopped;
   v.nullOffset = 0;
 }
@@ -111,7 +136,10 @@ void AudioSource::StartVoice(Voice& v, double offset) {
   const double length = v.clip ? v.clip->length() : 0.0;
   if (length <= 0 || (!looping && offset >= length)) return;  // nothing left to hear
   v.startSerial = ++serial_;
-  if (v.al != 0) {
+  if (Streams(v)) {
+    if (!stream_) stream_ = std::make_unique<StreamVoice>(v.al, v.clip->channels());
+    stream_->Start(*v.clip, offset, looping);
+  } else if (v.al != 0) {
     alSourcef(v.al, AL_SEC_OFFSET, static_cast<ALfloat>(offset));
     alSourcePlay(v.al);
   } else {
@@ -129,8 +157,12 @@ void AudioSource::ApplyGain(const Voice& v) const {
 void AudioSource::SetClip(const AudioClip* clip) {
   Voice& m = voices_[0];
   StopVoice(m);
+  if (stream_ && IsStreamed(clip) && stream_->channels() != clip->channels()) stream_.reset();
   m.clip = clip;
-  if (m.al != 0) alSourcei(m.al, AL_BUFFER, clip ? static_cast<ALint>(clip->alBuffer()) : 0);
+  if (m.al != 0) {
+    alSourcei(m.al, AL_BUFFER, clip && !clip->streamed() ? static_cast<ALint>(clip->alBuffer()) : 0);
+    alSourcei(m.al, AL_LOOPING, loop_ && !IsStreamed(clip) ? AL_TRUE : AL_FALSE);
+  }
   pendingTime_ = 0;
 }
 
@@ -147,7 +179,8 @@ void AudioSource::SetPitch(float pitch) {
 
 void AudioSource::SetLoop(bool loop) {
   loop_ = loop;
-  if (voices_[0].al != 0) alSourcei(voices_[0].al, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
+  // A stream loops by reading on (from its next start); its OpenAL source never loops its queue.
+  if (voices_[0].al != 0 && !IsStreamed(voices_[0].clip)) alSourcei(voices_[0].al, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
 }
 
 // --- main voice ---
@@ -159,7 +192,9 @@ void AudioSource::Play() {
     case VoiceState::Playing:
       return;
     case VoiceState::Paused:
-      if (m.al != 0)
+      if (Streams(m))
+        stream_->Resume();
+      else if (m.al != 0)
         alSourcePlay(m.al);
       else
         m.nullState = VoiceState::Playing;
@@ -181,7 +216,9 @@ void AudioSource::Stop() {
 void AudioSource::Pause() {
   for (Voice& v : voices_) {
     if (StateOf(v) != VoiceState::Playing) continue;
-    if (v.al != 0)
+    if (Streams(v))
+      stream_->Pause();
+    else if (v.al != 0)
       alSourcePause(v.al);
     else
       v.nullState = VoiceState::Paused;
@@ -191,7 +228,9 @@ void AudioSource::Pause() {
 void AudioSource::UnPause() {
   for (Voice& v : voices_) {
     if (StateOf(v) != VoiceState::Paused) continue;
-    if (v.al != 0)
+    if (Streams(v))
+      stream_->Resume();
+    else if (v.al != 0)
       alSourcePlay(v.al);
     else
       v.nullState = VoiceState::Playing;
@@ -202,6 +241,7 @@ float AudioSource::time() const {
   const Voice& m = voices_[0];
   if (StateOf(m) == VoiceState::Stopped) return static_cast<float>(pendingTime_);
   if (m.al == 0) return static_cast<float>(m.nullOffset);
+  if (Streams(m)) return static_cast<float>(stream_->time());
   ALfloat offset = 0;
   alGetSourcef(m.al, AL_SEC_OFFSET, &offset);
   return offset;
@@ -221,16 +261,21 @@ void AudioSource::SetTime(float seconds) {
     pendingTime_ = 0;
     return;
   }
-  if (m.al != 0)
+  if (Streams(m)) {
+    const bool paused = StateOf(m) == VoiceState::Paused;
+    stream_->Start(*m.clip, t, loop_);  // read again from there
+    if (paused) stream_->Pause();
+  } else if (m.al != 0) {
     alSourcef(m.al, AL_SEC_OFFSET, static_cast<ALfloat>(t));
-  else
+  } else {
     m.nullOffset = t;
+  }
 }
 
 // --- one-shots ---
 
 void AudioSource::PlayOneShot(const AudioClip* clip, float volumeScale) {
-  if (!isActiveAndEnabled() || !clip) return;
+  if (!isActiveAndEnabled() || !clip || clip->streamed()) return;
   Voice* chosen = nullptr;
   for (int i = 1; i < kVoices; ++i) {
     Voice& v = voices_[i];

@@ -15,6 +15,10 @@
 // Play position (`time`) is in seconds of the clip: at pitch 2 it advances two seconds per
 // second. Sounds play in real time whatever the game's time scale.
 //
+// A streamed clip (audio_stream.h) plays on the main voice only, read ahead on a worker thread
+// while it plays; it starts sounding when its first blocks are ready. One-shots of a streamed
+// clip play nothing.
+//
 // Disabling the component (or deactivating its node) stops it; enabling it plays the clip when
 // playOnAwake is set. A disabled source ignores Play and PlayOneShot.
 #pragma once
@@ -23,10 +27,12 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 
 namespace zz {
 
 class AudioClip;
+class StreamVoice;
 
 class AudioSource : public Component {
  public:
@@ -101,10 +107,15 @@ class AudioSource : public Component {
   void StartVoice(Voice& v, double offset);
   void ApplyGain(const Voice& v) const;
   // Backend moves (AudioDevice).
-  void AcquireBackend();
+  // `resumeLoop`: a looping main voice playing on the null backend carries on where it is.
+  void AcquireBackend(bool resumeLoop);
   void ReleaseBackend();
   void AdvanceNull(double seconds);
   void ForgetClip(const AudioClip* clip);
+  // Frame step of a streamed main voice (AudioDevice).
+  void PumpStream(bool waitForWorker);
+  // The main voice plays a streamed clip on OpenAL.
+  bool Streams(const Voice& v) const;
 
   std::array<Voice, kVoices> voices_{};
   float volume_ = 1;
@@ -112,6 +123,7 @@ class AudioSource : public Component {
   bool loop_ = false;
   double pendingTime_ = 0;  // where a stopped main voice starts
   uint64_t serial_ = 0;
+  std::unique_ptr<StreamVoice> stream_;  // made on the first streamed play on OpenAL
 };
 
 }  // namespace zz

@@ -2,51 +2,70 @@
 
 #include "presentation/sound/synth.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <span>
+#include <utility>
 
 namespace zz::sound {
 
 namespace {
 
-// Places notes and drum hits on a beat grid of a loop, wrapping what rings past the end. Notes
-// sent to the echo bus repeat every `echoBeats`, each repeat `echoFeedback` as loud, and the
-// echoes carry round the loop too.
+// Writes notes and drum hits on a beat grid of a loop into a score. Notes sent to the echo bus
+// repeat every `echoBeats`, each repeat `echoFeedback` as loud, and the echoes carry round the
+// loop too.
 class Arranger {
  public:
-  Arranger(int beatsPerMinute, int bars)
-      : bpm_(beatsPerMinute), bars_(bars), beat_(int64_t{kRate} * 60 / beatsPerMinute),
-        pcm_(static_cast<size_t>(beat_ * 4 * bars), 0.0f), echo_(pcm_.size(), 0.0f) {}
+  explicit Arranger(Tempo tempo) {
+    score_.beatsPerMinute = tempo.beatsPerMinute;
+    score_.bars = tempo.bars;
+    score_.samplesPerBeat = int64_t{kRate} * 60 / tempo.beatsPerMinute;
+    score_.frames = tempo.frames();
+  }
 
-  double beatSeconds() const { return static_cast<double>(beat_) / kRate; }
-  void Note(double beat, const Tone& tone) { AddTone(pcm_, At(beat), tone, true); }
-  void EchoedNote(double beat, const Tone& tone) { AddTone(echo_, At(beat), tone, true); }
-  void Hit(double beat, std::span<const float> sound, float gain) { AddSound(pcm_, At(beat), sound, gain, true); }
+  double beatSeconds() const { return static_cast<double>(score_.samplesPerBeat) / kRate; }
+  void Note(double beat, const Tone& tone) { AddToneEvent(beat, tone, false); }
+  void EchoedNote(double beat, const Tone& tone) { AddToneEvent(beat, tone, true); }
+  // Keeps a drum sound for Hit.
+  int Sound(std::vector<float> pcm) {
+    score_.sounds.push_back(std::move(pcm));
+    return static_cast<int>(score_.sounds.size() - 1);
+  }
+  void Hit(double beat, int sound, float gain) {
+    const auto length = static_cast<int64_t>(score_.sounds[static_cast<size_t>(sound)].size());
+    if (length == 0) return;
+    ScoreEvent e;
+    e.at = At(beat);
+    e.length = std::min(length, score_.frames);
+    e.sound = sound;
+    e.gain = gain;
+    score_.events.push_back(e);
+  }
 
-  MusicLoop Take(float peak, double echoBeats, float echoFeedback) {
-    // y[n] = x[n] + g y[n - d] round the ring: the second pass starts from the first pass's
-    // end, and g^(loop / d) is far below a float's resolution, so two passes are exact.
-    const auto n = static_cast<int64_t>(echo_.size());
-    const int64_t d = At(echoBeats);
-    std::vector<float> wet(echo_.size(), 0.0f);
-    for (int pass = 0; pass < 2; ++pass)
-      for (int64_t i = 0; i < n; ++i) {
-        const int64_t from = i >= d ? i - d : i - d + n;
-        wet[static_cast<size_t>(i)] = echo_[static_cast<size_t>(i)] + echoFeedback * wet[static_cast<size_t>(from)];
-      }
-    for (size_t i = 0; i < pcm_.size(); ++i) pcm_[i] += wet[i];
-    NormalizePeak(pcm_, peak);
-    return MusicLoop{std::move(pcm_), bpm_, bars_, beat_};
+  Score Take(float peak, double echoBeats, float echoFeedback) {
+    score_.peak = peak;
+    score_.echoDelay = std::max<int64_t>(At(echoBeats), 1);
+    score_.echoFeedback = echoFeedback;
+    return std::move(score_);
   }
 
  private:
-  int64_t At(double beat) const { return std::llround(beat * static_cast<double>(beat_)); }
-  int bpm_;
-  int bars_;
-  int64_t beat_;
-  std::vector<float> pcm_;
-  std::vector<float> echo_;
+  int64_t At(double beat) const {
+    const int64_t at = std::llround(beat * static_cast<double>(score_.samplesPerBeat));
+    return ((at % score_.frames) + score_.frames) % score_.frames;
+  }
+  void AddToneEvent(double beat, const Tone& tone, bool echo) {
+    const int64_t length = ToneVoice(tone).length();
+    if (length <= 0) return;
+    ScoreEvent e;
+    e.at = At(beat);
+    e.length = std::min(length, score_.frames);
+    e.echo = echo;
+    e.tone = tone;
+    score_.events.push_back(e);
+  }
+  Score score_;
 };
 
 std::vector<float> Render(double seconds, auto&& draw) {
@@ -145,8 +164,36 @@ struct Chord {
 
 }  // namespace
 
-MusicLoop MenuTheme() {
-  Arranger a(105, 8);
+MusicLoop RenderLoop(const Score& score) {
+  const auto n = static_cast<size_t>(score.frames);
+  std::vector<float> pcm(n, 0.0f);
+  std::vector<float> echo(n, 0.0f);
+  for (const ScoreEvent& e : score.events) {
+    std::vector<float>& bus = e.echo ? echo : pcm;
+    if (e.sound >= 0)
+      AddSound(bus, e.at, score.sounds[static_cast<size_t>(e.sound)], e.gain, true);
+    else
+      AddTone(bus, e.at, e.tone, true);
+  }
+  // y[n] = x[n] + g y[n - d] round the ring: the second pass starts from the first pass's
+  // end, and g^(loop / d) is far below a float's resolution, so two passes are exact.
+  const auto d = static_cast<size_t>(score.echoDelay);
+  std::vector<float> wet(n, 0.0f);
+  for (int pass = 0; pass < 2; ++pass)
+    for (size_t i = 0; i < n; ++i) {
+      const size_t from = i >= d ? i - d : i - d + n;
+      wet[i] = echo[i] + score.echoFeedback * wet[from];
+    }
+  for (size_t i = 0; i < n; ++i) pcm[i] += wet[i];
+  NormalizePeak(pcm, score.peak);
+  return MusicLoop{std::move(pcm), score.beatsPerMinute, score.bars, score.samplesPerBeat};
+}
+
+MusicLoop MenuTheme() { return RenderLoop(MenuScore()); }
+MusicLoop PlayTheme() { return RenderLoop(PlayScore()); }
+
+Score MenuScore() {
+  Arranger a(kMenuTempo);
   const Chord progression[8] = {
       {48, {60, 64, 67}}, {43, {59, 62, 67}}, {45, {57, 60, 64}}, {41, {57, 60, 65}},  // C G Am F
       {48, {60, 64, 67}}, {43, {59, 62, 67}}, {41, {57, 60, 65}}, {43, {59, 62, 67}},  // C G F G
@@ -173,9 +220,9 @@ MusicLoop MenuTheme() {
   };
   for (int bar = 0; bar < 8; ++bar) Melody(a, 4.0 * bar, melody[bar], Wave::Bright, 0.3f, 0.22);
 
-  const auto kick = KickDrum();
-  const auto snare = SnareDrum();
-  const auto hat = HiHat(0.018, 29);
+  const int kick = a.Sound(KickDrum());
+  const int snare = a.Sound(SnareDrum());
+  const int hat = a.Sound(HiHat(0.018, 29));
   for (int bar = 0; bar < 8; ++bar) {
     const double b0 = 4.0 * bar;
     a.Hit(b0, kick, 0.8f);
@@ -188,8 +235,8 @@ MusicLoop MenuTheme() {
   return a.Take(0.42f, 0.75, 0.3f);  // dotted-eighth echo on the melody
 }
 
-MusicLoop PlayTheme() {
-  Arranger a(126, 8);
+Score PlayScore() {
+  Arranger a(kPlayTempo);
   const Chord progression[8] = {
       {45, {57, 60, 64}}, {41, {57, 60, 65}}, {48, {55, 60, 64}}, {43, {55, 59, 62}},  // Am F C G
       {45, {57, 60, 64}}, {41, {57, 60, 65}}, {43, {55, 59, 62}}, {40, {56, 59, 64}},  // Am F G E
@@ -221,10 +268,10 @@ MusicLoop PlayTheme() {
   };
   for (int bar = 0; bar < 4; ++bar) Melody(a, 4.0 * (bar + 4), lead[bar], Wave::Bright, 0.22f, 0.18);
 
-  const auto kick = KickDrum();
-  const auto snare = SnareDrum();
-  const auto closed = HiHat(0.012, 31);
-  const auto open = HiHat(0.05, 37);
+  const int kick = a.Sound(KickDrum());
+  const int snare = a.Sound(SnareDrum());
+  const int closed = a.Sound(HiHat(0.012, 31));
+  const int open = a.Sound(HiHat(0.05, 37));
   for (int bar = 0; bar < 8; ++bar) {
     const double b0 = 4.0 * bar;
     for (int k = 0; k < 4; ++k) a.Hit(b0 + k, kick, 0.85f);

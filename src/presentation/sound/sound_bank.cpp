@@ -1,12 +1,14 @@
 #include "presentation/sound/sound_bank.h"
 
 #include "presentation/sound/music.h"
+#include "presentation/sound/music_stream.h"
 #include "presentation/sound/sound_effects.h"
 #include "presentation/sound/synth.h"
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
+#include <future>
+#include <iterator>
 #include <thread>
 
 namespace zz {
@@ -74,16 +76,46 @@ SoundBank::SoundBank(bool synthesise) {
           std::make_unique<AudioClip>(std::string(kEntries[i].name), 1, sound::kRate, std::vector<float>{});
     return;
   }
-  const auto start = std::chrono::steady_clock::now();
-  const unsigned cores = std::thread::hardware_concurrency();
-  auto pcm = Synthesise(static_cast<int>(std::clamp(cores, 1u, 4u)));
-  for (int i = 0; i < kGameSoundCount; ++i)
-    clips_[static_cast<size_t>(i)] =
-        std::make_unique<AudioClip>(std::string(kEntries[i].name), 1, sound::kRate, std::move(pcm[static_cast<size_t>(i)]));
-  buildSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  clips_[static_cast<size_t>(GameSound::MainTheme)] = std::make_unique<AudioClip>(
+      "MainTheme", 1, sound::kRate, sound::kMenuTempo.frames(), sound::MenuThemeStream());
+  clips_[static_cast<size_t>(GameSound::GameTheme)] = std::make_unique<AudioClip>(
+      "GameTheme", 1, sound::kRate, sound::kPlayTempo.frames(), sound::PlayThemeStream());
+  // The sounds of the menus first: they are the first a player hears.
+  constexpr GameSound kFirst[] = {GameSound::ButtonNormal, GameSound::PopUpUp, GameSound::PopUpDown};
+  std::vector<GameSound> order(std::begin(kFirst), std::end(kFirst));
+  for (int i = 0; i < kGameSoundCount; ++i) {
+    const auto s = static_cast<GameSound>(i);
+    if (!IsMusic(s) && std::find(order.begin(), order.end(), s) == order.end()) order.push_back(s);
+  }
+  std::vector<std::promise<std::vector<int16_t>>> promises(order.size());
+  for (size_t k = 0; k < order.size(); ++k) {
+    const auto i = static_cast<size_t>(order[k]);
+    clips_[i] = std::make_unique<AudioClip>(std::string(kEntries[i].name), 1, sound::kRate,
+                                            promises[k].get_future(), kEntries[i].synth);
+  }
+  worker_ = std::thread([order = std::move(order), promises = std::move(promises)]() mutable {
+    for (size_t k = 0; k < order.size(); ++k) {
+      const std::vector<float> pcm = kEntries[static_cast<size_t>(order[k])].synth();
+      std::vector<int16_t> samples(pcm.size());
+      std::transform(pcm.begin(), pcm.end(), samples.begin(), AudioClip::ToPcm16);
+      promises[k].set_value(std::move(samples));
+    }
+  });
 }
 
+void SoundBank::WaitUntilMade() const {
+  for (const auto& clip : clips_) clip->WaitForSamples();
+}
+
+namespace {
+std::atomic<bool> made{false};
+}  // namespace
+
+bool SoundBank::Made() { return made.load(); }
+
 const SoundBank& SoundBank::Get() {
+  made = true;
+  // Never destroyed: its worker may still be making sounds when the program ends.
   static const SoundBank* bank = new SoundBank(true);
   return *bank;
 }

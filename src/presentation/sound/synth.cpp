@@ -9,9 +9,9 @@ namespace zz::sound {
 
 namespace {
 
-constexpr int kTableBits = 12;
-constexpr int kTableSize = 1 << kTableBits;
-using Table = std::array<float, kTableSize + 1>;  // one guard point for interpolation
+constexpr int kTableSize = 1 << 12;
+using Table = WaveTable;
+static_assert(std::tuple_size_v<Table> == kTableSize + 1);
 
 struct Harmonic {
   int n;
@@ -33,7 +33,8 @@ Table BuildTable(std::span<const Harmonic> harmonics) {
 }
 
 const Table& TableOf(Wave wave) {
-  static const std::array<Table, 6> tables = [] {
+  // Never destroyed: a worker may still be synthesising while the program ends.
+  static const std::array<Table, 6>* tables = new std::array<Table, 6>([] {
     const Harmonic sine[] = {{1, 1}};
     const Harmonic triangle[] = {{1, 1}, {3, -1.0 / 9}, {5, 1.0 / 25}, {7, -1.0 / 49}};
     const Harmonic square[] = {{1, 1}, {3, 1.0 / 3}, {5, 1.0 / 5}, {7, 1.0 / 7}};
@@ -43,8 +44,8 @@ const Table& TableOf(Wave wave) {
     const Harmonic bright[] = {{1, 1}, {2, 0.5}, {3, 0.25}, {4, 0.12}};
     return std::array<Table, 6>{BuildTable(sine),  BuildTable(triangle), BuildTable(square),
                                 BuildTable(saw),   BuildTable(organ),    BuildTable(bright)};
-  }();
-  return tables[static_cast<size_t>(wave)];
+  }());
+  return (*tables)[static_cast<size_t>(wave)];
 }
 
 inline float Lookup(const Table& t, double phase) {
@@ -76,63 +77,64 @@ class Cursor {
   bool wrap_;
 };
 
-struct Envelope {
-  int64_t length, attack, release;
-  double decayStep;  // per-sample factor of the decay
-  double sustain;
-  double decay = 1;
-
-  Envelope(int64_t n, double attackSeconds, double decaySeconds, double sustainLevel, double releaseSeconds)
-      : length(n),
-        attack(std::max<int64_t>(Samples(std::max(attackSeconds, 0.001)), 1)),
-        release(std::max<int64_t>(Samples(std::max(releaseSeconds, 0.002)), 1)),
-        decayStep(decaySeconds > 0 ? std::exp(-1.0 / (decaySeconds * kRate)) : 1.0),
-        sustain(std::clamp(sustainLevel, 0.0, 1.0)) {}
-
-  double Next(int64_t i) {
-    double env = i < attack ? Smooth(static_cast<double>(i) / attack) : 1.0;
-    const int64_t left = length - 1 - i;
-    if (left < release) env *= Smooth(static_cast<double>(left) / release);
-    const double level = sustain + (1 - sustain) * decay;
-    if (i >= attack) decay *= decayStep;
-    return env * level;
-  }
-};
-
 }  // namespace
+
+Envelope::Envelope(int64_t n, double attackSeconds, double decaySeconds, double sustainLevel, double releaseSeconds)
+    : length(n),
+      attack(std::max<int64_t>(Samples(std::max(attackSeconds, 0.001)), 1)),
+      release(std::max<int64_t>(Samples(std::max(releaseSeconds, 0.002)), 1)),
+      decayStep(decaySeconds > 0 ? std::exp(-1.0 / (decaySeconds * kRate)) : 1.0),
+      sustain(std::clamp(sustainLevel, 0.0, 1.0)) {}
+
+double Envelope::Next(int64_t i) {
+  double env = i < attack ? Smooth(static_cast<double>(i) / attack) : 1.0;
+  const int64_t left = length - 1 - i;
+  if (left < release) env *= Smooth(static_cast<double>(left) / release);
+  const double level = sustain + (1 - sustain) * decay;
+  if (i >= attack) decay *= decayStep;
+  return env * level;
+}
+
+ToneVoice::ToneVoice(const Tone& tone)
+    : table_(&TableOf(tone.wave)),
+      sine_(&TableOf(Wave::Sine)),
+      env_(Samples(tone.seconds), tone.attack, tone.decay, tone.sustain, tone.release),
+      length_(tone.hz > 0 ? std::max<int64_t>(Samples(tone.seconds), 0) : 0),
+      gain_(tone.gain),
+      hz_(tone.hz),
+      vibratoStep_(tone.vibratoHz / kRate),
+      depth_(tone.vibratoDepth) {
+  if (tone.endHz > 0 && tone.glideSeconds > 0) {
+    glideSamples_ = std::max<int64_t>(Samples(tone.glideSeconds), 1);
+    glideStep_ = std::pow(tone.endHz / tone.hz, 1.0 / static_cast<double>(glideSamples_));
+  }
+}
+
+float ToneVoice::Next() {
+  const double level = env_.Next(i_);
+  const float value = gain_ * static_cast<float>(level) * Lookup(*table_, phase_);
+  const double f = depth_ != 0 ? hz_ * (1 + depth_ * Lookup(*sine_, vibratoPhase_)) : hz_;
+  phase_ += f / kRate;
+  if (phase_ >= 1) phase_ -= 1;
+  vibratoPhase_ += vibratoStep_;
+  if (vibratoPhase_ >= 1) vibratoPhase_ -= 1;
+  if (i_ < glideSamples_) hz_ *= glideStep_;
+  ++i_;
+  return value;
+}
 
 double Midi(double note) { return 440.0 * std::exp2((note - 69.0) / 12.0); }
 
 void AddTone(std::span<float> out, int64_t start, const Tone& tone, bool wrap) {
   const auto size = static_cast<int64_t>(out.size());
-  const int64_t n = Samples(tone.seconds);
-  if (size == 0 || n <= 0 || !(tone.hz > 0)) return;
-  const Table& table = TableOf(tone.wave);
-  const Table& sine = TableOf(Wave::Sine);
-  Envelope env(n, tone.attack, tone.decay, tone.sustain, tone.release);
-
-  double hz = tone.hz;
-  int64_t glideSamples = 0;
-  double glideStep = 1;
-  if (tone.endHz > 0 && tone.glideSeconds > 0) {
-    glideSamples = std::max<int64_t>(Samples(tone.glideSeconds), 1);
-    glideStep = std::pow(tone.endHz / tone.hz, 1.0 / static_cast<double>(glideSamples));
-  }
-  const double vibratoStep = tone.vibratoHz / kRate;
-  const double depth = tone.vibratoDepth;
-  double phase = 0;
-  double vibratoPhase = 0;
+  ToneVoice voice(tone);
+  const int64_t n = voice.length();
+  if (size == 0 || n <= 0) return;
   Cursor cursor(start, size, wrap);
   for (int64_t i = 0; i < n && !cursor.past(); ++i) {
-    const double level = env.Next(i);
+    const float value = voice.Next();
     const int64_t idx = cursor.Take();
-    if (idx >= 0) out[idx] += tone.gain * static_cast<float>(level) * Lookup(table, phase);
-    const double f = depth != 0 ? hz * (1 + depth * Lookup(sine, vibratoPhase)) : hz;
-    phase += f / kRate;
-    if (phase >= 1) phase -= 1;
-    vibratoPhase += vibratoStep;
-    if (vibratoPhase >= 1) vibratoPhase -= 1;
-    if (i < glideSamples) hz *= glideStep;
+    if (idx >= 0) out[idx] += value;
   }
 }
 

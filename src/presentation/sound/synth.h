@@ -11,6 +11,7 @@
 // buffer continues at its start: a loop rendered that way joins without a seam.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -60,6 +61,48 @@ struct NoiseBurst {
   double lowpassEndHz = 0;    // ... swept to this one over the burst (0: fixed)
   double highpassHz = 0;      // one-pole high-pass, 0 for none
   uint32_t seed = 1;
+};
+
+// One band-limited wave period, sampled, with a guard point for interpolation.
+using WaveTable = std::array<float, (1 << 12) + 1>;
+
+// The attack / decay / sustain / release level of a sound `length` samples long, sample by sample.
+struct Envelope {
+  int64_t length, attack, release;
+  double decayStep;  // per-sample factor of the decay
+  double sustain;
+  double decay = 1;
+
+  Envelope(int64_t n, double attackSeconds, double decaySeconds, double sustainLevel, double releaseSeconds);
+  double Next(int64_t i);
+};
+
+// A tone, sample by sample: what AddTone adds, one value at a time, so a tone can be rendered
+// in pieces (a music stream) with exactly the values it has when rendered whole.
+class ToneVoice {
+ public:
+  explicit ToneVoice(const Tone& tone);
+  // Samples the tone lasts; 0 for one that makes no sound.
+  int64_t length() const { return length_; }
+  // Samples given so far.
+  int64_t position() const { return i_; }
+  // The next sample (call at most length() times).
+  float Next();
+
+ private:
+  const WaveTable* table_;
+  const WaveTable* sine_;
+  Envelope env_;
+  int64_t length_;
+  float gain_;
+  double hz_;
+  int64_t glideSamples_ = 0;
+  double glideStep_ = 1;
+  double vibratoStep_;
+  double depth_;
+  double phase_ = 0;
+  double vibratoPhase_ = 0;
+  int64_t i_ = 0;
 };
 
 // Adds the tone / burst into `out` from sample `start` on (cut at the end unless `wrap`).

@@ -8,9 +8,12 @@
 #include "engine/core/log.h"
 #include "engine/core/node.h"
 
+#include <AL/al.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <future>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -163,9 +166,88 @@ TEST_F(AudioDeviceTest, BadClipsAreEmptyWithAnError) {
   }
   const float nan = std::numeric_limits<float>::quiet_NaN();
   const float inf = std::numeric_limits<float>::infinity();
-  AudioClip wild("wild", 1, 44100, {nan, inf, -inf, 2.0f, -0.5f});
-  const std::vector<float> expected = {0.0f, 0.0f, 0.0f, 1.0f, -0.5f};
+  AudioClip wild("wild", 1, 44100, {nan, inf, -inf, 2.0f, -0.5f, 0.25f});
+  const std::vector<int16_t> expected = {0, 0, 0, 32767, -16384, 8192};  // kept as 16-bit
   EXPECT_TRUE(std::equal(wild.data().begin(), wild.data().end(), expected.begin(), expected.end()));
+}
+
+std::vector<float> Ramp() {
+  std::vector<float> pcm(4410);
+  for (size_t i = 0; i < pcm.size(); ++i) pcm[i] = 0.5f * static_cast<float>(std::sin(0.05 * static_cast<double>(i)));
+  return pcm;
+}
+
+TEST_F(AudioDeviceTest, AClipLivesIn16BitInItsBufferAloneAndItsMakerRemakesItForANewDevice) {
+  std::promise<std::vector<int16_t>> made;
+  AudioClip clip("made", 1, 44100, made.get_future(), Ramp);
+  AudioSource* source = Node::Create("Speaker")->AddComponent<AudioSource>();
+  ASSERT_TRUE(OpenBackend(AudioBackend::Loopback));
+  EXPECT_FALSE(clip.ready());
+  EXPECT_EQ(clip.samples(), 0);
+  source->PlayOneShot(&clip);  // asked for before its samples are there: nothing plays
+  EXPECT_EQ(source->playingOneShots(), 0);
+
+  std::vector<int16_t> pcm;
+  for (float s : Ramp()) pcm.push_back(AudioClip::ToPcm16(s));
+  made.set_value(pcm);
+  EXPECT_EQ(AudioDevice::Get().pendingClips(), 1);
+  Engine::Get().RunFrames(1);  // the frame step takes the samples in
+  EXPECT_EQ(AudioDevice::Get().pendingClips(), 0);
+  EXPECT_EQ(clip.samples(), 4410);
+  source->PlayOneShot(&clip);
+  EXPECT_EQ(source->playingOneShots(), 1);
+
+  // In the buffer alone, in the format it plays: 16-bit mono, two bytes a frame.
+  for (int device = 0; device < 2; ++device) {
+    ASSERT_NE(clip.alBuffer(), 0u) << device;
+    EXPECT_TRUE(clip.data().empty()) << device;
+    ALint bits = 0, channels = 0, size = 0;
+    alGetBufferi(clip.alBuffer(), AL_BITS, &bits);
+    alGetBufferi(clip.alBuffer(), AL_CHANNELS, &channels);
+    alGetBufferi(clip.alBuffer(), AL_SIZE, &size);
+    EXPECT_EQ(bits, 16);
+    EXPECT_EQ(channels, 1);
+    EXPECT_EQ(size, 2 * 4410);
+    ASSERT_TRUE(OpenBackend(AudioBackend::Loopback));  // a second device: the maker makes it again
+  }
+  // Without a maker, a clip whose samples went to the first device says it is silent on the next.
+  AudioClip given("given", 1, 44100, Ramp());
+  EXPECT_NE(given.alBuffer(), 0u);
+  std::vector<std::string> warnings;
+  auto previous = Log::SetSink([&](LogLevel level, std::string_view text) {
+    if (level == LogLevel::Warning) warnings.emplace_back(text);
+  });
+  ASSERT_TRUE(OpenBackend(AudioBackend::Loopback));
+  Log::SetSink(previous);
+  EXPECT_EQ(given.alBuffer(), 0u);
+  EXPECT_EQ(given.samples(), 4410);  // it keeps its length (and time) all the same
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find("given"), std::string::npos);
+}
+
+TEST_F(AudioDeviceTest, ADeviceOpenedInTheBackgroundIsTakenInByAFrameAndTheMusicCarriesOn) {
+  setenv("ALSOFT_DRIVERS", "null", 1);
+  auto track = Tone(4.0);
+  AudioSource* music = Node::Create("Music")->AddComponent<AudioSource>();
+  music->SetClip(track.get());
+  music->SetLoop(true);
+  AudioDevice& device = AudioDevice::Get();
+  device.OpenDefaultInBackground();
+  EXPECT_EQ(device.backend(), AudioBackend::Null);  // nothing waits for it
+  music->Play();
+  Engine::Get().RunFrames(30);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (device.backend() == AudioBackend::Null && std::chrono::steady_clock::now() < deadline) Engine::Get().RunFrames(1);
+  ASSERT_EQ(device.backend(), AudioBackend::Device);
+  EXPECT_FALSE(device.opening());
+  EXPECT_NE(track->alBuffer(), 0u);
+  EXPECT_TRUE(music->isPlaying());  // picked up where the null backend had it
+  EXPECT_GE(music->time(), 0.45f);
+  // Closed while a background open is still under way: it waits for it and closes it too.
+  device.OpenDefaultInBackground();
+  device.Close();
+  EXPECT_FALSE(device.opening());
+  EXPECT_EQ(device.backend(), AudioBackend::Null);
 }
 
 TEST_F(AudioDeviceTest, AnOutOfRangeLoopbackFrequencyIsRefused) {

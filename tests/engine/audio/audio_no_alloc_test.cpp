@@ -1,5 +1,6 @@
 // Playing sounds during a frame of play reaches no allocator: every voice and buffer is made
 // when its source and clip are, and the loopback mix renders into a block made at open.
+#include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_test_support.h"
 #include "engine/core/engine.h"
@@ -52,6 +53,27 @@ TEST_P(AudioNoAllocTest, Tutorial_ASecondOfBusyPlayAllocatesNothing) {
   }
   track->Stop();
   EXPECT_EQ(allocations.count(), 0u);
+}
+
+TEST_P(AudioNoAllocTest, AStreamedTrackPlaysOnWithoutAllocating) {
+  auto track = std::make_unique<AudioClip>("stream", 1, 44100, testing_audio::kLoopFrames,
+                                           std::make_unique<testing_audio::SineStream>(330));
+  AudioSource* music = Node::Create("Music")->AddComponent<AudioSource>();
+  music->SetClip(track.get());
+  music->SetLoop(true);
+  music->Play();  // its reader and voice are made here, as a track starts
+  Engine::Get().RunFrames(10);
+
+  test::CountAllocations allocations;
+  for (int frame = 0; frame < 60; ++frame) {  // four rounds of the loop
+    music->SetVolume(static_cast<float>(frame) / 60.0f);
+    if (frame == 20) music->Pause();
+    if (frame == 30) music->Play();
+    (void)music->time();
+    Engine::Get().RunFrames(1);
+  }
+  EXPECT_EQ(allocations.count(), 0u);
+  music->Stop();
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, AudioNoAllocTest, ::testing::Values(AudioBackend::Null, AudioBackend::Loopback),

@@ -1,13 +1,16 @@
-// Helpers shared by the audio tests: test tones and opening a backend by kind.
+// Helpers shared by the audio tests: test tones, a test stream and opening a backend by kind.
 #pragma once
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_device.h"
+#include "engine/audio/audio_stream.h"
 
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <numbers>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -21,6 +24,50 @@ inline std::unique_ptr<AudioClip> Tone(double seconds, double hz = 440, float am
     pcm[i] = amplitude * static_cast<float>(std::sin(2 * std::numbers::pi * hz * static_cast<double>(i) / frequency));
   return std::make_unique<AudioClip>("tone", 1, frequency, std::move(pcm));
 }
+
+// Not a whole number of blocks, so loop ends fall inside blocks.
+constexpr int64_t kLoopFrames = 10007;
+
+inline float Wave(int64_t frame, double hz) {
+  return 0.5f * static_cast<float>(std::sin(2 * std::numbers::pi * hz * static_cast<double>(frame) / 44100.0));
+}
+
+// A loop of a sine whose reader takes `prepareSteps` steps to get ready and counts the frames
+// it has read.
+class SineStream : public AudioStream {
+ public:
+  explicit SineStream(double hz, int prepareSteps = 1) : hz_(hz), prepareSteps_(prepareSteps) {}
+  std::unique_ptr<AudioStreamReader> Open(int64_t frame) const override {
+    return std::make_unique<Reader>(*this, frame);
+  }
+  std::vector<float> Whole() const {
+    std::vector<float> pcm(kLoopFrames);
+    for (int64_t i = 0; i < kLoopFrames; ++i) pcm[static_cast<size_t>(i)] = Wave(i, hz_);
+    return pcm;
+  }
+  mutable std::atomic<int64_t> framesRead{0};
+
+ private:
+  class Reader : public AudioStreamReader {
+   public:
+    Reader(const SineStream& s, int64_t frame) : s_(s), frame_(frame) {}
+    bool Prepare() override { return ++steps_ >= s_.prepareSteps_; }
+    void Read(std::span<int16_t> out) override {
+      for (int16_t& v : out) {
+        v = AudioClip::ToPcm16(Wave(frame_, s_.hz_));
+        frame_ = (frame_ + 1) % kLoopFrames;
+      }
+      s_.framesRead += static_cast<int64_t>(out.size());
+    }
+
+   private:
+    const SineStream& s_;
+    int64_t frame_;
+    int steps_ = 0;
+  };
+  double hz_;
+  int prepareSteps_;
+};
 
 // Opens the backend a test runs on; OpenAL Soft is told to use no sound card.
 inline bool OpenBackend(AudioBackend backend) {

@@ -53,6 +53,7 @@ void GameApp::Loop() {
     // Asked before the frame: a scene replaced at its end is gone afterwards.
     const bool drawsScene = SceneManager::GetActiveScene() != nullptr;
     if (startup_.options().autoplay) Autoplay();
+    startup_.TakeArt();
     engine.Frame(delta);
     AfterFrame(drawsScene);
     std::this_thread::sleep_for(pacer_.Delay(Clock::now(), Application::targetFrameRate()));

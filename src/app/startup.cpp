@@ -17,6 +17,7 @@
 #include "engine/storage/storage_status.h"
 #include "persistence/remote_config.h"
 #include "presentation/audio/audio_manager.h"
+#include "presentation/art/art_loader.h"
 #include "presentation/art/game_art.h"
 #include "presentation/ball_settings.h"
 #include "presentation/color_manager.h"
@@ -38,6 +39,10 @@ const std::chrono::steady_clock::time_point kProcessStart = std::chrono::steady_
 
 // The game's frames per second; vsync alone may give more on fast screens.
 constexpr int kTargetFrameRate = 60;
+
+// Pictures the loader hands to the library in one frame (each is uploaded in that frame's
+// draw), so the splash keeps its pace while the art comes in.
+constexpr int kArtPicturesPerFrame = 8;
 
 }  // namespace
 
@@ -75,18 +80,25 @@ bool Startup::Run(std::string& error) {
   videoOverlay_ = std::make_unique<AdVideoOverlayHook>(services_->ads());
   timings_.Mark("settings and services");
 
-  if (!StartVideo(error) || !OpenWindow(error)) return false;
+  if (!StartVideo(error)) return false;
+  timings_.Mark("video");
+  if (!OpenWindow(error)) return false;
   KeepGraphicsDriverLoadedForLeakCheck();
   WireInput();
-  timings_.Mark("window");
 
-  // The art is drawn on worker threads while the sound starts here; nothing else touches the
-  // image library until it is done. It is drawn once, for the pixels the window has now: a
-  // later fullscreen toggle scales it, and the next start draws for the remembered mode.
+  // The art is drawn once, for the pixels the window has now: a later fullscreen toggle scales
+  // it, and the next start draws for the remembered mode. The first frame's pictures are drawn
+  // on a worker while the sound starts here (nothing else touches the image library until they
+  // are in); the rest on more workers, taken in a few a frame while the splash shows.
   ImageLibrary& library = ImageLibrary::Main();
   library.SetPixelScale(window_.pixelScale());
+  std::vector<art::ArtJob> later = art::GameArtJobs(BallSettings::BuiltInTable(), library.pixelScale());
+  const auto firstCount = static_cast<std::ptrdiff_t>(art::MoveToFront(later, FirstFramePictures()));
+  std::vector<art::ArtJob> first(std::make_move_iterator(later.begin()), std::make_move_iterator(later.begin() + firstCount));
+  later.erase(later.begin(), later.begin() + firstCount);
+  laterArt_ = std::move(later);
   std::future<int> art =
-      std::async(std::launch::async, [&library] { return art::DrawGameArt(library, BallSettings::BuiltInTable()); });
+      std::async(std::launch::async, [&library, &first] { return art::RunArtJobs(first, library, 1); });
   // Neither waits: the device opens on a worker and the short sounds are made on another, each
   // taken in by the frame step once there; the music is made while it plays.
   AudioDevice::Get().OpenDefaultInBackground();
@@ -96,13 +108,25 @@ bool Startup::Run(std::string& error) {
   art.get();
   renderer_ = std::make_unique<Renderer>(window_.renderer(), window_.logicalWidth(), window_.logicalHeight());
   renderer_->SetLibrary(&library);
-  timings_.Mark("art waited for");
+  timings_.Mark("first frame art");
 
   BuildStorageNotice();
 
   RegisterScenes();
   SceneManager::LoadScene(BuildIndex(SceneId::Splash));
+  timings_.Mark("splash scene");
+  renderer_->textures().Sync();
+  timings_.Mark("art upload");
   return true;
+}
+
+void Startup::TakeArt() {
+  // The workers start once the first frame is out, so they do not hold it up.
+  if (!artLoader_.started()) {
+    if (framesBeforeArt_-- > 0) return;
+    artLoader_.Start(std::move(laterArt_));
+  }
+  if (!artLoader_.done()) artLoader_.TakeReady(ImageLibrary::Main(), kArtPicturesPerFrame);
 }
 
 bool Startup::StartVideo(std::string& error) {
@@ -131,6 +155,7 @@ bool Startup::OpenWindow(std::string& error) {
   wo.fullscreen = options_.fullscreen;
   wo.vsync = true;
   wo.settingsPath = dataDir_ + "/window.json";
+  wo.stepDone = [this](std::string_view step) { timings_.Mark(step); };
   std::string why;
   if (!window_.Open(wo, why)) {
     error = "zigzag: " + why;
@@ -159,6 +184,10 @@ void Startup::RegisterScenes() {
   content.gameSettings = &gameSettings_;
   content.balls = &balls_;
   content.reduceFlashingThisRun = options_.reduceFlashing;
+  content.awaitArt = [this] {
+    artLoader_.Start(std::move(laterArt_));  // when no frame has started it yet
+    artLoader_.Finish(ImageLibrary::Main());
+  };
   zz::RegisterScenes(content, SceneSet::Window);
 }
 

@@ -10,7 +10,8 @@
 // setting; the remote settings start before DataManager starts the time service; the platform
 // services are installed before DataManager comes up; the window is open (and the canvas sized)
 // before the art is drawn at its pixel scale (on worker threads, while the sounds are made after
-// the audio device opens). A fault that makes playing impossible (no display, a folder in use,
+// the audio device opens). Only the first frame's pictures are waited for; the rest come in a few
+// a frame, and a scene past the splash waits for them all before it is built. A fault that makes playing impossible (no display, a folder in use,
 // broken built-in levels) stops the start-up with one message for the player; nothing stored is
 // touched by it.
 //
@@ -22,6 +23,7 @@
 #include "app/data_dir_lock.h"
 #include "engine/platform/window.h"
 #include "game/game_settings.h"
+#include "presentation/art/art_loader.h"
 #include "presentation/ball_settings.h"
 
 #include <chrono>
@@ -78,6 +80,8 @@ class Startup {
   StartupTimings& timings() { return timings_; }
   // The built-in level table, checked (valid after Run).
   GameSettings& gameSettings() { return gameSettings_; }
+  // Before each frame: a few more of the art's pictures into the image library, until all are in.
+  void TakeArt();
 
   // Takes everything down (the destructor does it too) and says whether every store kept what
   // was written to it; `why` names the stores that did not.
@@ -103,6 +107,10 @@ class Startup {
   BallSettings balls_;
   Window window_;
   std::unique_ptr<Renderer> renderer_;
+  // The art past the first frame's, drawn on workers while the splash shows.
+  std::vector<art::ArtJob> laterArt_;
+  art::ArtLoader artLoader_;
+  int framesBeforeArt_ = 1;
   bool sdlStarted_ = false;
   bool audioOpened_ = false;
 };

@@ -20,6 +20,7 @@
 
 #include "game/scene_table.h"
 
+#include <functional>
 #include <string_view>
 
 namespace zz {
@@ -55,6 +56,10 @@ struct GameSceneContent {
   bool tutorOnLaterLevels = false;
   // --reduce-flashing: the splash sets it on DataManager when it brings the progress up.
   bool reduceFlashingThisRun = false;
+  // Called before a scene past the splash is built: waits until every picture is in the image
+  // library (the window's start-up draws most of the art while the splash shows). Empty: the
+  // art is all there already.
+  std::function<void()> awaitArt;
 };
 
 

@@ -5,7 +5,9 @@
 #include "engine/core/scene.h"
 #include "engine/render/image_library.h"
 #include "persistence/data_manager.h"
+#include "presentation/art/art_names.h"
 #include "presentation/art/game_art.h"
+#include "presentation/art/menu_art.h"
 #include "presentation/ball_settings.h"
 #include "presentation/color_manager.h"
 #include "screens/splash_controller.h"
@@ -31,6 +33,8 @@ ColorManager* EnsureSceneTheme(Node* root, const BallSettings* balls, bool apply
   return cm;
 }
 
+std::vector<std::string_view> FirstFramePictures() { return {art::kMakerLogo, art::kUiPanel}; }
+
 void RegisterScenes(const GameSceneContent& content, SceneSet set) {
   const bool window = set == SceneSet::Window;
   for (const SceneEntry& entry : kSceneTable) {
@@ -44,12 +48,18 @@ void RegisterScenes(const GameSceneContent& content, SceneSet set) {
         break;
       case SceneId::Start:
         if (window)
-          builder = [content](Scene& scene) { BuildStartScene(scene, content); };
+          builder = [content](Scene& scene) {
+            if (content.awaitArt) content.awaitArt();
+            BuildStartScene(scene, content);
+          };
         else
           builder = BuildEmpty;
         break;
       case SceneId::Game:
-        builder = [content](Scene& scene) { BuildGameScene(scene, content); };
+        builder = [content](Scene& scene) {
+          if (content.awaitArt) content.awaitArt();
+          BuildGameScene(scene, content);
+        };
         break;
     }
     SceneManager::Register(std::string(entry.name), std::move(builder));

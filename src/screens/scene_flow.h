@@ -13,6 +13,9 @@
 
 #include "screens/game_scene.h"
 
+#include <string_view>
+#include <vector>
+
 namespace zz {
 
 class ColorManager;
@@ -27,6 +30,10 @@ enum class SceneSet {
 };
 
 void RegisterScenes(const GameSceneContent& content, SceneSet set);
+
+// The pictures the window's first frame can show: the splash's logo and the panel of the notice
+// that progress is not being saved. The rest of the art may come later (GameSceneContent::awaitArt).
+std::vector<std::string_view> FirstFramePictures();
 
 // The scene's colour manager under `root` (the live one when there is one), with the
 // background tiles and the level's tile; `applyBall`: the selected ball's colours too (this

@@ -33,6 +33,8 @@ class GameRun {
   ~GameRun();
 
   const std::string& dataDir() const { return dataDir_; }
+  // The start-up report (--timings), written once the first frame is drawn.
+  const std::string& timingsPath() const { return timingsPath_; }
   const std::string& error() const { return error_; }
 
   // Starts `zigzag --data-dir DIR --timings FILE args...`; false with error() when it cannot.

@@ -5,7 +5,9 @@
 #include "e2e/x_display.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -59,6 +61,38 @@ TEST_F(WindowE2eTest, Tutorial_TheGameOpensAPortraitWindowAndTheCloseButtonQuits
   EXPECT_EQ(run.WaitForExit(15s), 0) << run.log();
   // The progress store was opened, filled with the first run's values and saved.
   EXPECT_EQ(run.StoredInt("kngab_0"), 1);
+}
+
+TEST_F(WindowE2eTest, TheStartUpReportListsItsPhasesInOrderEndingWithTheFirstFrame) {
+  GameRun run(*display_);
+  ASSERT_TRUE(run.Start({})) << run.error();
+  std::optional<XWindow> w = run.WaitForWindow();
+  ASSERT_TRUE(w) << run.log();
+  const nlohmann::json report = nlohmann::json::parse(ReadText(run.timingsPath()), nullptr, false);
+  ASSERT_FALSE(report.is_discarded()) << ReadText(run.timingsPath());
+  std::vector<std::string> names;
+  double previous = 0;
+  for (const auto& mark : report["phases"]) {
+    names.push_back(mark["phase"].get<std::string>());
+    const double ms = mark["ms"].get<double>();
+    EXPECT_GE(ms, previous) << names.back() << " ends before the phase before it";
+    previous = ms;
+  }
+  // The steps of the window and of the first frame's art, each where it happens.
+  const std::vector<std::string> inOrder{"store",           "video",        "window",     "renderer",
+                                         "first frame art", "splash scene", "art upload", "first frame"};
+  auto at = names.begin();
+  for (const std::string& phase : inOrder) {
+    at = std::find(at, names.end(), phase);
+    ASSERT_NE(at, names.end()) << "no \"" << phase << "\" in its place in " << report["phases"].dump();
+  }
+  EXPECT_EQ(names.back(), "first frame");
+  EXPECT_NEAR(report["phases"].back()["ms"].get<double>(), report["firstFrameMs"].get<double>(), 5.0);
+  // The art that came after the first frame is all there by the start screen.
+  XWindow window = *w;
+  TempFolder scratch;
+  std::string why;
+  EXPECT_TRUE(WaitForStartScreen(*display_, window, scratch.path(), why)) << why << "\n" << run.log();
 }
 
 struct ShapeCase {

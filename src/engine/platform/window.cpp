@@ -84,6 +84,7 @@ bool Window::Open(const WindowOptions& options, std::string& error) {
     return false;
   }
   SDL_SetWindowMinimumSize(window_, 180, 320);
+  if (options.stepDone) options.stepDone("window");
   Uint32 rflags = SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
   renderer_ = SDL_CreateRenderer(window_, -1, rflags);
   if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
@@ -93,6 +94,7 @@ bool Window::Open(const WindowOptions& options, std::string& error) {
     return false;
   }
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  if (options.stepDone) options.stepDone("renderer");
   savedWidth_ = windowedWidth_ = width;
   savedHeight_ = windowedHeight_ = height;
   savedFullscreen_ = fs;

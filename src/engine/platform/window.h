@@ -7,7 +7,9 @@
 
 #include <SDL.h>
 
+#include <functional>
 #include <string>
+#include <string_view>
 
 namespace zz {
 
@@ -17,6 +19,8 @@ struct WindowOptions {
   bool vsync = true;
   std::string settingsPath;  // window.json; empty: remember nothing
   std::string title = "Zigzag";
+  // Told as each step of Open ends: "window" (made and sized), then "renderer".
+  std::function<void(std::string_view step)> stepDone;
 };
 
 class Window {

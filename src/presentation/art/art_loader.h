@@ -31,8 +31,9 @@ class ArtLoader {
   // Starts drawing `jobs` on `threads` workers (0: the machine's cores, at most 8). A loader
   // starts once.
   void Start(std::vector<ArtJob> jobs, int threads = 0);
-  // Moves the pictures of the finished jobs at the front of the queue into `library`, at most
-  // `maxPictures` of them (0: no limit); true once every job's pictures are in.
+  // Moves the pictures of the finished jobs at the front of the queue into `library`, stopping
+  // once `maxPictures` are in (0: no limit; a job's pictures come together, so a two-layer
+  // picture may make it one more); true once every job's pictures are in.
   bool TakeReady(ImageLibrary& library, int maxPictures = 0);
   // Waits for the workers and moves every picture left into `library`.
   void Finish(ImageLibrary& library);

@@ -1,0 +1,78 @@
+// The art drawn on workers while the game runs: taken into the library a few pictures at a time,
+// in the same order and with the same bytes as when it is all drawn at once, and each picture
+// able to draw itself again once its pixels are let go.
+#include "presentation/art/art_loader.h"
+
+#include "engine/render/image_library.h"
+#include "presentation/art/art_names.h"
+#include "presentation/art/game_art.h"
+#include "presentation/art/menu_art.h"
+#include "presentation/ball_settings.h"
+
+#include <gtest/gtest.h>
+
+namespace zz {
+namespace {
+
+TEST(ArtLoaderTest, PicturesComeInAFewAtATimeInOrderAndMatchTheArtDrawnAtOnce) {
+  const auto& balls = BallSettings::BuiltInTable();
+  ImageLibrary atOnce(1.0f);
+  art::DrawGameArt(atOnce, balls);
+
+  ImageLibrary loaded(1.0f);
+  std::vector<art::ArtJob> jobs = art::GameArtJobs(balls, 1.0f);
+  // The first frame's pictures go first, in the order asked; a name no job draws is passed over.
+  ASSERT_EQ(art::MoveToFront(jobs, {art::kUiPanel, "no such picture", art::kMakerLogo}), 2u);
+  EXPECT_EQ(jobs[0].label, art::kUiPanel);
+  EXPECT_EQ(jobs[1].label, art::kMakerLogo);
+
+  art::ArtLoader loader;
+  loader.Start(std::move(jobs), 3);
+  int calls = 0;
+  std::size_t before = 0;
+  while (!loader.TakeReady(loaded, 5)) {
+    ASSERT_LE(loaded.size() - before, 6u);  // five, or six when the last was a two-layer picture
+    before = loaded.size();
+    ++calls;
+  }
+  EXPECT_GT(calls, 0);
+  loader.Finish(loaded);  // nothing left: a no-op
+  EXPECT_EQ(loader.pictures(), static_cast<int>(atOnce.size()));
+  ASSERT_EQ(loaded.size(), atOnce.size());
+  EXPECT_EQ(loaded.images()[0].name, art::kUiPanel);
+  for (const ImageLibrary::Image& a : atOnce.images()) {
+    const ImageLibrary::Image* b = loaded.Find(a.name);
+    ASSERT_NE(b, nullptr) << a.name;
+    EXPECT_EQ(a.pixels, b->pixels) << a.name;
+    EXPECT_TRUE(b->redraw) << a.name;
+  }
+}
+
+TEST(ArtLoaderTest, APictureLetGoIsDrawnAgainToTheSameBytesEvenOneOfAPair) {
+  ImageLibrary lib(1.0f);
+  art::DrawGameArt(lib, BallSettings::BuiltInTable());
+  // A two-colour picture's job draws both layers; each layer redraws to its own bytes.
+  const ImageLibrary::Image* light = nullptr;
+  for (const ImageLibrary::Image& img : lib.images())
+    if (img.darkLayer) light = &img;
+  ASSERT_NE(light, nullptr);
+  for (const ImageLibrary::Image* img : {light, light->darkLayer, lib.Find(art::BallPictureName(3))}) {
+    const std::vector<uint8_t> kept = img->pixels;
+    EXPECT_EQ(lib.ReleasePixels(*img), kept.size()) << img->name;
+    EXPECT_FALSE(img->holdsPixels());
+    std::vector<uint8_t> scratch;
+    const uint8_t* again = lib.Pixels(*img, scratch);
+    ASSERT_NE(again, nullptr) << img->name;
+    EXPECT_TRUE(std::equal(kept.begin(), kept.end(), again)) << img->name;
+  }
+}
+
+TEST(ArtLoaderTest, ALoaderDroppedBeforeItsPicturesAreTakenWaitsForItsWorkers) {
+  art::ArtLoader loader;
+  loader.Start(art::GameArtJobs(BallSettings::BuiltInTable(), 1.0f), 2);
+  EXPECT_TRUE(loader.started());
+  // Leaving the scope joins the workers; a sanitizer run sees any that outlived it.
+}
+
+}  // namespace
+}  // namespace zz

@@ -74,7 +74,9 @@ class Component : public Object {
   bool destroying_ = false;
   bool noUpdate_ = false;
   bool noLateUpdate_ = false;
-  int32_t liveIndex_ = -1;       // slot in the world's list of enabled components
+  int32_t liveIndex_ = -1;        // slot in the world's list of enabled components
+  int32_t updateIndex_ = -1;      // slot in its list of those to Update
+  int32_t lateUpdateIndex_ = -1;  // slot in its list of those to LateUpdate
 };
 
 }  // namespace zz

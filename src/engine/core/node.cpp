@@ -11,11 +11,24 @@ namespace {
 
 using Mat3 = float[3][3];
 
+// Cosine and sine of an angle in degrees. The game is flat, so most angles are 0: those skip
+// the library calls and come out exactly as the calls would make them (1 and a signed 0).
+void CosSin(float degrees, float& c, float& s) {
+  if (degrees == 0) {
+    c = 1;
+    s = degrees;
+    return;
+  }
+  c = std::cos(degrees * kDeg2Rad);
+  s = std::sin(degrees * kDeg2Rad);
+}
+
 // Rotation of Euler angles in degrees, applied about z, then x, then y.
 void EulerToMatrix(Vec3 euler, Mat3 out) {
-  const float cx = std::cos(euler.x * kDeg2Rad), sx = std::sin(euler.x * kDeg2Rad);
-  const float cy = std::cos(euler.y * kDeg2Rad), sy = std::sin(euler.y * kDeg2Rad);
-  const float cz = std::cos(euler.z * kDeg2Rad), sz = std::sin(euler.z * kDeg2Rad);
+  float cx, sx, cy, sy, cz, sz;
+  CosSin(euler.x, cx, sx);
+  CosSin(euler.y, cy, sy);
+  CosSin(euler.z, cz, sz);
   // R = Ry * Rx * Rz, stored row-major: out[row][col].
   out[0][0] = cy * cz + sy * sx * sz;
   out[0][1] = -cy * sz + sy * sx * cz;

@@ -7,26 +7,71 @@
 namespace zz {
 namespace {
 
-struct WorldState {
+// Components in the order they were enabled, each knowing its slot (through `index`); a
+// removed one leaves a hole until the list is compacted, so a walk over it never shifts.
+class SlotList {
+ public:
+  explicit SlotList(int32_t Component::*index) : index_(index) { items_.reserve(1024); }
+
+  void Add(Component* c) {
+    c->*index_ = static_cast<int32_t>(items_.size());
+    items_.push_back(c);
+  }
+  void Remove(Component* c) {
+    const int32_t i = c->*index_;
+    if (i >= 0 && static_cast<size_t>(i) < items_.size() && items_[i] == c) {
+      items_[i] = nullptr;
+      ++holes_;
+    }
+    c->*index_ = -1;
+  }
+  void Compact() {
+    if (holes_ == 0) return;
+    size_t keep = 0;
+    for (Component* c : items_) {
+      if (!c) continue;
+      c->*index_ = static_cast<int32_t>(keep);
+      items_[keep++] = c;
+    }
+    items_.resize(keep);
+    holes_ = 0;
+  }
+  size_t size() const { return items_.size(); }
+  size_t live() const { return items_.size() - holes_; }
+  Component* operator[](size_t i) const { return items_[i]; }
+
+ private:
+  int32_t Component::*index_;
+  std::vector<Component*> items_;
+  size_t holes_ = 0;
+};
+
+}  // namespace
+
+struct World::State {
   std::unique_ptr<Scene> active = std::make_unique<Scene>("Untitled", -1);
   std::unique_ptr<Scene> persistent = std::make_unique<Scene>("DontDestroyOnLoad", -1);
-  std::vector<Component*> enabled;     // slots of enabled components; null once disabled
-  size_t enabledHoles = 0;
+  // Every enabled component (focus and pause go to all of them), and those of them whose
+  // class may have an Update or a LateUpdate: a class found to have none leaves that list.
+  SlotList enabled{&Component::liveIndex_};
+  SlotList updates{&Component::updateIndex_};
+  SlotList lateUpdates{&Component::lateUpdateIndex_};
   std::vector<Ref<Component>> startQueue;
   std::vector<Ref<Node>> destroyNodes;
   std::vector<Ref<Component>> destroyComponents;
-  WorldState() {
-    enabled.reserve(1024);
+  State() {
     startQueue.reserve(256);
     destroyNodes.reserve(64);
     destroyComponents.reserve(64);
   }
 };
 
-WorldState& S() {
-  static WorldState* state = new WorldState();
+World::State& World::S() {
+  static State* state = new State();
   return *state;
 }
+
+namespace {
 
 // Every component of a subtree, depth first, node before children.
 template <class F>
@@ -38,33 +83,24 @@ void ForEachComponent(Node* node, F&& f) {
 }  // namespace
 
 void World::Compact() {
-  auto& v = S().enabled;
-  if (S().enabledHoles == 0) return;
-  size_t keep = 0;
-  for (Component* c : v) {
-    if (!c) continue;
-    c->liveIndex_ = static_cast<int32_t>(keep);
-    v[keep++] = c;
-  }
-  v.resize(keep);
-  S().enabledHoles = 0;
+  S().enabled.Compact();
+  S().updates.Compact();
+  S().lateUpdates.Compact();
 }
 
 Scene& World::ActiveScene() { return *S().active; }
 Scene& World::PersistentScene() { return *S().persistent; }
 
 void World::Enable(Component* c) {
-  c->liveIndex_ = static_cast<int32_t>(S().enabled.size());
-  S().enabled.push_back(c);
+  S().enabled.Add(c);
+  if (!c->noUpdate_) S().updates.Add(c);
+  if (!c->noLateUpdate_) S().lateUpdates.Add(c);
 }
 
 void World::Disable(Component* c) {
-  if (c->liveIndex_ >= 0 && static_cast<size_t>(c->liveIndex_) < S().enabled.size() &&
-      S().enabled[c->liveIndex_] == c) {
-    S().enabled[c->liveIndex_] = nullptr;
-    ++S().enabledHoles;
-  }
-  c->liveIndex_ = -1;
+  S().enabled.Remove(c);
+  S().updates.Remove(c);
+  S().lateUpdates.Remove(c);
 }
 
 void World::Forget(Component* c) { Disable(c); }
@@ -73,7 +109,7 @@ void World::QueueStart(Component* c) { S().startQueue.emplace_back(c); }
 void World::QueueDestroy(Node* n) { S().destroyNodes.emplace_back(n); }
 void World::QueueDestroy(Component* c) { S().destroyComponents.emplace_back(c); }
 
-size_t World::enabledComponentCount() { return S().enabled.size() - S().enabledHoles; }
+size_t World::enabledComponentCount() { return S().enabled.live(); }
 
 void World::RunStarts() {
   auto& q = S().startQueue;
@@ -88,32 +124,36 @@ void World::RunStarts() {
 }
 
 void World::RunUpdates() {
-  auto& v = S().enabled;
+  SlotList& v = S().updates;
   const size_t n = v.size();
   for (size_t i = 0; i < n; ++i) {
     Component* c = v[i];
-    if (c && !c->noUpdate_ && c->started_ && c->isActiveAndEnabled()) c->Update();
+    if (!c || !c->started_ || !c->isActiveAndEnabled()) continue;
+    c->Update();
+    if (c->noUpdate_) v.Remove(c);  // the class has none: the base only noted it
   }
 }
 
 void World::RunLateUpdates() {
-  auto& v = S().enabled;
+  SlotList& v = S().lateUpdates;
   const size_t n = v.size();
   for (size_t i = 0; i < n; ++i) {
     Component* c = v[i];
-    if (c && !c->noLateUpdate_ && c->started_ && c->isActiveAndEnabled()) c->LateUpdate();
+    if (!c || !c->started_ || !c->isActiveAndEnabled()) continue;
+    c->LateUpdate();
+    if (c->noLateUpdate_) v.Remove(c);
   }
 }
 
 void World::BroadcastFocus(bool hasFocus) {
-  auto& v = S().enabled;
+  SlotList& v = S().enabled;
   const size_t n = v.size();
   for (size_t i = 0; i < n; ++i)
     if (Component* c = v[i]; c && c->isActiveAndEnabled()) c->OnApplicationFocus(hasFocus);
 }
 
 void World::BroadcastPause(bool paused) {
-  auto& v = S().enabled;
+  SlotList& v = S().enabled;
   const size_t n = v.size();
   for (size_t i = 0; i < n; ++i)
     if (Component* c = v[i]; c && c->isActiveAndEnabled()) c->OnApplicationPause(paused);

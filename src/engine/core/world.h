@@ -48,6 +48,8 @@ class World {
   static size_t enabledComponentCount();
 
  private:
+  struct State;
+  static State& S();
   friend class Component;
   friend class Node;
   static void Enable(Component* c);

@@ -178,6 +178,52 @@ TEST_F(SceneGraphTest, FocusReachesEnabledComponents) {
   EXPECT_EQ(log.back(), "focus");
 }
 
+// Writes "name.U" and "name.L" as it is updated; the late-only kind has no Update at all.
+class Ticker : public Component {
+ public:
+  explicit Ticker(std::vector<std::string>* log) : log_(log) {}
+  void Update() override { log_->push_back(nodeName() + ".U"); }
+  void LateUpdate() override { log_->push_back(nodeName() + ".L"); }
+  void OnApplicationFocus(bool) override { log_->push_back(nodeName() + ".F"); }
+
+ protected:
+  std::vector<std::string>* log_;
+};
+class LateOnlyTicker : public Component {
+ public:
+  explicit LateOnlyTicker(std::vector<std::string>* log) : log_(log) {}
+  void LateUpdate() override { log_->push_back(nodeName() + ".L"); }
+  void OnApplicationFocus(bool) override { log_->push_back(nodeName() + ".F"); }
+
+ private:
+  std::vector<std::string>* log_;
+};
+
+TEST_F(SceneGraphTest, UpdatesComeInEnablingOrderAndSkipOnlyWhatAClassLacks) {
+  auto* a = Node::Create("a")->AddComponent<Ticker>(&log);
+  auto* b = Node::Create("b")->AddComponent<LateOnlyTicker>(&log);
+  Node::Create("c")->AddComponent<Ticker>(&log);
+  Engine::Get().RunFrames(2);  // the first frame learns who lacks what
+  log.clear();
+  Engine::Get().RunFrames(1);
+  EXPECT_EQ(log, (std::vector<std::string>{"a.U", "c.U", "a.L", "b.L", "c.L"}));
+
+  // Switched off and on again, a component comes after those enabled before it.
+  a->SetEnabled(false);
+  a->SetEnabled(true);
+  b->SetEnabled(false);
+  b->SetEnabled(true);
+  log.clear();
+  Engine::Get().RunFrames(1);
+  EXPECT_EQ(log, (std::vector<std::string>{"c.U", "a.U", "c.L", "a.L", "b.L"}));
+
+  // Focus still reaches every enabled component, those without an Update too.
+  log.clear();
+  Engine::Get().SetApplicationFocus(false);
+  EXPECT_EQ(log, (std::vector<std::string>{"c.F", "a.F", "b.F"}));
+  Engine::Get().SetApplicationFocus(true);
+}
+
 // --- scenes ---
 
 void BuildNamedRoot(Scene& scene, std::vector<std::string>* log) {

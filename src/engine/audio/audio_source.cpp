@@ -71,6 +71,8 @@ void AudioSource::ReleaseBackend() {
 }
 
 void AudioSource::ForgetClip(const AudioClip* clip) {
+  // The clip is going: a worker reading its stream lets go of it first.
+  if (stream_ && Streams(voices_[0]) && voices_[0].clip == clip) stream_->Stop(true);
   for (Voice& v : voices_) {
     if (v.clip != clip) continue;
     StopVoice(v);

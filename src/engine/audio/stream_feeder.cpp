@@ -34,6 +34,12 @@ void StreamFeeder::Start(std::unique_ptr<AudioStreamReader> reader, int64_t fram
 
 void StreamFeeder::Stop() { Start(nullptr, 0); }
 
+void StreamFeeder::StopAndWait() {
+  Stop();
+  std::unique_lock lock(mutex_);
+  published_.wait(lock, [this] { return released_ == generation_; });
+}
+
 const int16_t* StreamFeeder::Front(int* frames) {
   std::lock_guard lock(mutex_);
   if (ringGeneration_ != generation_ || tail_ >= head_) return nullptr;
@@ -88,6 +94,7 @@ void StreamFeeder::Work() {
       lock.unlock();
       old.reset();
       lock.lock();
+      released_ = mine;
       published_.notify_all();
       continue;
     }

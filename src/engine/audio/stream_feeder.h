@@ -7,7 +7,8 @@
 //   feeder.Stop();                                            // the worker drops the reader
 //
 // Start and Stop never wait: the worker notices between two bounded steps and drops what it had
-// (blocks of an earlier start are never handed out). The destructor stops and joins the worker.
+// (blocks of an earlier start are never handed out). StopAndWait waits for that; the destructor
+// stops and joins the worker.
 //
 // Memory bound: kRingBlocks blocks of kBlockFrames frames (64 KB of 16-bit mono), plus the
 // reader the worker holds.
@@ -39,6 +40,9 @@ class StreamFeeder {
   void Start(std::unique_ptr<AudioStreamReader> reader, int64_t frames);
   // Reads nothing more; what was read is dropped.
   void Stop();
+  // The same, and waits (one bounded step at most) until the worker has let go of its reader:
+  // for a stream about to be destroyed.
+  void StopAndWait();
 
   // Main thread. The oldest block read and not yet taken (its frame count in `frames`), or null.
   // It stays valid until Pop, Start or Stop.
@@ -61,6 +65,7 @@ class StreamFeeder {
   int64_t incomingFrames_ = -1;
   uint64_t generation_ = 0;  // bumped by every Start and Stop
   uint64_t ringGeneration_ = 0;  // the start the ring's blocks belong to
+  uint64_t released_ = 0;        // the worker holds no reader of a start before this one
   int64_t head_ = 0;  // blocks written
   int64_t tail_ = 0;  // blocks taken
   bool ended_ = false;

@@ -59,9 +59,12 @@ void StreamVoice::Start(const AudioClip& clip, double seconds, bool loop) {
   state_ = State::Playing;
 }
 
-void StreamVoice::Stop() {
+void StreamVoice::Stop(bool waitForWorker) {
   Unqueue(true);
-  feeder_.Stop();
+  if (waitForWorker)
+    feeder_.StopAndWait();
+  else
+    feeder_.Stop();
   state_ = State::Stopped;
   queueStart_ = 0;
 }

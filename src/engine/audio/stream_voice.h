@@ -32,7 +32,8 @@ class StreamVoice {
 
   // Plays `clip` from `seconds` (of the clip), looped or to its end.
   void Start(const AudioClip& clip, double seconds, bool loop);
-  void Stop();
+  // `waitForWorker`: until the worker has let go of the stream (it is about to be destroyed).
+  void Stop(bool waitForWorker = false);
   void Pause();
   void Resume();
   State state() const { return state_; }

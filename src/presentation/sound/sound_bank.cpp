@@ -93,7 +93,7 @@ SoundBank::SoundBank(bool synthesise) {
     clips_[i] = std::make_unique<AudioClip>(std::string(kEntries[i].name), 1, sound::kRate,
                                             promises[k].get_future(), kEntries[i].synth);
   }
-  worker_ = std::thread([order = std::move(order), promises = std::move(promises)]() mutable {
+  std::thread worker([order = std::move(order), promises = std::move(promises)]() mutable {
     for (size_t k = 0; k < order.size(); ++k) {
       const std::vector<float> pcm = kEntries[static_cast<size_t>(order[k])].synth();
       std::vector<int16_t> samples(pcm.size());
@@ -101,6 +101,7 @@ SoundBank::SoundBank(bool synthesise) {
       promises[k].set_value(std::move(samples));
     }
   });
+  worker.detach();  // the clips wait on their futures; the bank is never destroyed
 }
 
 void SoundBank::WaitUntilMade() const {

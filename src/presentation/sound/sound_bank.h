@@ -18,7 +18,6 @@
 #include <cstdint>
 #include <memory>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 namespace zz {
@@ -70,7 +69,6 @@ class SoundBank {
  private:
   explicit SoundBank(bool synthesise);
   std::array<std::unique_ptr<AudioClip>, kGameSoundCount> clips_;
-  std::thread worker_;  // makes the short sounds; runs to its end (a few milliseconds)
 };
 
 }  // namespace zz

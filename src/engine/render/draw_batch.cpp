@@ -14,6 +14,7 @@ DrawBatch::DrawBatch(int vertexCapacity)
 void DrawBatch::Begin(SDL_Renderer* renderer) {
   renderer_ = renderer;
   texture_ = nullptr;
+  sent_ = nullptr;
   blend_ = SDL_BLENDMODE_BLEND;
   vertices_.clear();
   indices_.clear();
@@ -29,13 +30,22 @@ void DrawBatch::End() {
 }
 
 void DrawBatch::SetState(SDL_Texture* texture, SDL_BlendMode blend) {
-  if (texture == texture_ && blend == blend_) return;
-  Flush();
+  if (blend != blend_) Flush();
   texture_ = texture;
   blend_ = blend;
 }
 
+void DrawBatch::Use(SDL_Texture* texture) {
+  if (texture != sent_ && !indices_.empty()) Flush();
+  sent_ = texture;
+}
+
 void DrawBatch::Reserve(int vertices, int indices) {
+  Use(texture_);
+  Room(vertices, indices);
+}
+
+void DrawBatch::Room(int vertices, int indices) {
   const size_t v = static_cast<size_t>(std::max(vertices, 0)), i = static_cast<size_t>(std::max(indices, 0));
   if (vertices_.size() + v <= vertexCapacity_ && indices_.size() + i <= indexCapacity_) return;
   Flush();
@@ -85,8 +95,78 @@ bool DrawBatch::TryFillRect(Vec2 a, Vec2 b, SDL_Color color) {
   SDL_SetRenderDrawBlendMode(renderer_, mode);
   SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
   const SDL_Rect r{x0, y0, x1 - x0, y1 - y0};
+  if (mode == SDL_BLENDMODE_BLEND && copies_)
+    if (SDL_Texture* strip = copies_->Strip(color, r.w)) {
+      SDL_SetTextureBlendMode(strip, SDL_BLENDMODE_BLEND);
+      SDL_SetTextureAlphaMod(strip, color.a);
+      for (int y = r.y; y < r.y + r.h; y += PictureCopies::kStripRows) {
+        const int rows = std::min(PictureCopies::kStripRows, r.y + r.h - y);
+        const SDL_Rect from{0, 0, r.w, rows}, to{r.x, y, r.w, rows};
+        SDL_RenderCopy(renderer_, strip, &from, &to);
+        ++stats_.drawCalls;
+      }
+      return true;
+    }
   SDL_RenderFillRect(renderer_, &r);
   ++stats_.drawCalls;
+  return true;
+}
+
+bool DrawBatch::TryCopiedQuad(const Vec2 (&p)[4], float u0, float v0, float u1, float v1, SDL_Color color) {
+  if (!copies_ || !snap_ || !texture_ || !renderer_ || SDL_GetTextureUserData(texture_) != pictureTag_) return false;
+  // The corners as they land on whole pixels (AddVertex snaps them the same way): an upright
+  // rectangle there, whatever rounding the matrix left, possibly turned a quarter.
+  int px[4], py[4];
+  for (int i = 0; i < 4; ++i) {
+    if (!(std::fabs(p[i].x) < kMaxCoordinate) || !(std::fabs(p[i].y) < kMaxCoordinate)) return false;
+    px[i] = static_cast<int>(std::lround(p[i].x));
+    py[i] = static_cast<int>(std::lround(p[i].y));
+  }
+  const int x0 = std::min({px[0], px[1], px[2]}), x1 = std::max({px[0], px[1], px[2]});
+  const int y0 = std::min({py[0], py[1], py[2]}), y1 = std::max({py[0], py[1], py[2]});
+  if (x1 <= x0 || y1 <= y0) return false;
+  CopyKey key;
+  for (int i = 0; i < 4; ++i) {
+    if ((px[i] != x0 && px[i] != x1) || (py[i] != y0 && py[i] != y1)) return false;
+    key.corners = static_cast<uint8_t>(key.corners | (((px[i] == x1 ? 1 : 0) | (py[i] == y1 ? 2 : 0)) << (2 * i)));
+  }
+  // Four different corners, neighbours in turn (0 and 2 opposite): a rectangle, not a fold.
+  const int c0 = key.corners & 3, c1 = (key.corners >> 2) & 3, c2 = (key.corners >> 4) & 3, c3 = key.corners >> 6;
+  if ((c0 ^ c2) != 3 || (c1 ^ c3) != 3 || c0 == c1 || c0 == c3) return false;
+  if (SDL_QueryTexture(texture_, nullptr, nullptr, &key.textureWidth, &key.textureHeight) != 0) return false;
+  key.texture = texture_;
+  key.u0 = u0;
+  key.v0 = v0;
+  key.u1 = u1;
+  key.v1 = v1;
+  key.width = x1 - x0;
+  key.height = y1 - y0;
+  key.tint = (uint32_t{color.r} << 24) | (uint32_t{color.g} << 16) | (uint32_t{color.b} << 8) | color.a;
+  // Upright, untinted and at the picture's own size, SDL's own copy is as fast.
+  if (key.tint == 0xFFFFFFFF && c0 == 0 && c1 == 1 &&
+      std::lround((u1 - u0) * static_cast<float>(key.textureWidth)) == key.width &&
+      std::lround((v1 - v0) * static_cast<float>(key.textureHeight)) == key.height)
+    return false;
+  CopyPlace at;
+  if (!copies_->Find(key, at)) {
+    if (!copies_->Admit(key)) return false;
+    Flush();  // what is queued goes out before a page is drawn into
+    if (!copies_->Make(key, at)) return false;
+  }
+  Use(at.page);
+  Room(4, 6);
+  constexpr float kPage = static_cast<float>(PictureCopies::kPageSide);
+  const float pu0 = static_cast<float>(at.x) / kPage, pv0 = static_cast<float>(at.y) / kPage;
+  const float pu1 = static_cast<float>(at.x + key.width) / kPage, pv1 = static_cast<float>(at.y + key.height) / kPage;
+  const SDL_Color white{255, 255, 255, 255};
+  const float fx0 = static_cast<float>(x0), fx1 = static_cast<float>(x1);
+  const float fy0 = static_cast<float>(y0), fy1 = static_cast<float>(y1);
+  const int v = static_cast<int>(vertices_.size());
+  vertices_.push_back(SDL_Vertex{SDL_FPoint{fx0, fy0}, white, SDL_FPoint{pu0, pv0}});
+  vertices_.push_back(SDL_Vertex{SDL_FPoint{fx1, fy0}, white, SDL_FPoint{pu1, pv0}});
+  vertices_.push_back(SDL_Vertex{SDL_FPoint{fx1, fy1}, white, SDL_FPoint{pu1, pv1}});
+  vertices_.push_back(SDL_Vertex{SDL_FPoint{fx0, fy1}, white, SDL_FPoint{pu0, pv1}});
+  AddQuadIndices(v);
   return true;
 }
 
@@ -96,12 +176,12 @@ void DrawBatch::Flush() {
     indices_.clear();
     return;
   }
-  if (texture_) {
-    SDL_SetTextureBlendMode(texture_, blend_);
+  if (sent_) {
+    SDL_SetTextureBlendMode(sent_, blend_);
   } else {
     SDL_SetRenderDrawBlendMode(renderer_, blend_);
   }
-  SDL_RenderGeometry(renderer_, texture_, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
+  SDL_RenderGeometry(renderer_, sent_, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
                      static_cast<int>(indices_.size()));
   ++stats_.drawCalls;
   stats_.vertices += static_cast<int>(vertices_.size());

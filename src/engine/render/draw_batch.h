@@ -13,6 +13,7 @@
 #pragma once
 
 #include "engine/core/math.h"
+#include "engine/render/draw_copies.h"
 
 #include <SDL.h>
 
@@ -43,6 +44,16 @@ class DrawBatch {
   void End();
   // The texture (null: plain colour) and blend mode of the triangles that follow.
   void SetState(SDL_Texture* texture, SDL_BlendMode blend);
+  // Where upright quads of the pictures tagged `pictureTag` (SDL_SetTextureUserData) find ready
+  // tinted and resized copies on the software renderer; null: none. Not owned.
+  void SetCopies(PictureCopies* copies, const void* pictureTag) {
+    copies_ = copies;
+    pictureTag_ = pictureTag;
+  }
+  // An upright quad of one colour (corners `p` in the order AddQuadIndices takes, output
+  // pixels) with the current picture, drawn from a ready copy at its size and colour; false
+  // when there is none, and the caller draws it as triangles.
+  bool TryCopiedQuad(const Vec2 (&p)[4], float u0, float v0, float u1, float v1, SDL_Color color);
   // Makes room for a primitive of `vertices` and `indices`, sending the queue first when it
   // would not fit, so the primitive's indices stay within one call.
   void Reserve(int vertices, int indices);
@@ -67,7 +78,8 @@ class DrawBatch {
   void AddQuadIndices(int first);
   // An axis-aligned rectangle of one colour (output pixels, corners in any order) drawn as a fill
   // where that is faster (the software renderer, without a texture); false when it was not, and
-  // the caller draws triangles instead. Opaque fills skip blending.
+  // the caller draws triangles instead. Opaque fills skip blending; blended ones go through the
+  // copies' strip of their colour when there are copies.
   bool TryFillRect(Vec2 a, Vec2 b, SDL_Color color);
   void Flush();
 
@@ -81,8 +93,16 @@ class DrawBatch {
   const std::vector<int>& indices() const { return indices_; }
 
  private:
+  // The queued triangles take `sent_` (a copy's page, or the caller's texture).
+  void Use(SDL_Texture* texture);
+  // Room for `vertices` and `indices` in this call (sending the queue when they would not fit).
+  void Room(int vertices, int indices);
+
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
+  SDL_Texture* sent_ = nullptr;
+  PictureCopies* copies_ = nullptr;
+  const void* pictureTag_ = nullptr;
   SDL_BlendMode blend_ = SDL_BLENDMODE_BLEND;
   bool snap_ = false;
   bool culling_ = false;

@@ -57,7 +57,8 @@ Renderer::Renderer(SDL_Renderer* target, int logicalWidth, int logicalHeight, bo
       textures_(target),
       texts_(target, fonts_),
       gradients_(target),
-      backdrops_(target) {
+      backdrops_(target),
+      copies_(target) {
   textures_.SetLibrary(&ImageLibrary::Main());
   items_.reserve(kItemReserve);
   ctx_.batch = &batch_;
@@ -66,6 +67,7 @@ Renderer::Renderer(SDL_Renderer* target, int logicalWidth, int logicalHeight, bo
   ctx_.fonts = &fonts_;
   ctx_.gradients = &gradients_;
   ctx_.backdrops = &backdrops_;
+  batch_.SetCopies(&copies_, &textures_);
   UpdateViewport();
   if (registerWithEngine) {
     Engine::Get().AddSystem(this, kOrder);
@@ -274,6 +276,7 @@ void Renderer::Draw(float alpha) {
   alpha_ = std::isfinite(alpha) ? mathf::Clamp01(alpha) : 1.0f;
   UpdateViewport();
   textures_.Sync();
+  copies_.BeginFrame(textures_.generation());
   ctx_.pixelScale = scale_;
   ctx_.time = Time::time();
   Collect();

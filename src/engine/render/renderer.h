@@ -24,6 +24,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/math.h"
 #include "engine/render/draw_batch.h"
+#include "engine/render/draw_copies.h"
 #include "engine/render/draw_context.h"
 #include "engine/render/draw_math.h"
 #include "engine/render/font_library.h"
@@ -93,6 +94,7 @@ class Renderer : public FrameSystem {
   TextCache& texts() { return texts_; }
   TextureCache& textures() { return textures_; }
   BackdropCache& backdrops() { return backdrops_; }
+  const PictureCopies& copies() const { return copies_; }
   const RenderStats& stats() const { return stats_; }
 
  private:
@@ -125,6 +127,7 @@ class Renderer : public FrameSystem {
   TextCache texts_;
   GradientTextures gradients_;
   BackdropCache backdrops_;
+  PictureCopies copies_;
   DrawBatch batch_;
   DrawContext ctx_;
   RenderStats stats_;

@@ -68,6 +68,7 @@ void TextureCache::Clear() {
     if (slot.texture) SDL_DestroyTexture(slot.texture);
   slots_.clear();
   byAddress_.clear();
+  ++generation_;
   syncedVersion_ = UINT64_MAX;
   syncedCount_ = 0;
 }
@@ -98,6 +99,7 @@ SDL_Texture* TextureCache::MakeTexture(const uint32_t* argb, int width, int heig
   SDL_UpdateTexture(t, nullptr, argb, width * 4);
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+  SDL_SetTextureUserData(t, this);
   return t;
 }
 
@@ -132,6 +134,7 @@ void TextureCache::Upload(const ImageLibrary::Image& image, Slot& slot) {
   slot.height = image.height;
   ++uploads_;
   if (slot.texture) releasedBytes_ += library_->ReleasePixels(image);
+  ++generation_;
 }
 
 void TextureCache::Sync() {

@@ -60,6 +60,9 @@ class TextureCache {
   int uploads() const { return uploads_; }
   // Bytes of picture pixels the library let go after their upload, since the cache was made.
   size_t releasedBytes() const { return releasedBytes_; }
+  // Changes whenever a texture of the cache is written or destroyed. Its textures carry the
+  // cache's address as their SDL user data.
+  uint64_t generation() const { return generation_; }
   size_t textureCount() const { return slots_.size(); }
 
   // Straight-alpha RGBA rows (top first) with the colour of transparent pixels taken from their
@@ -93,6 +96,7 @@ class TextureCache {
   SDL_Texture* softDot_ = nullptr;
   int uploads_ = 0;
   size_t releasedBytes_ = 0;
+  uint64_t generation_ = 0;
 };
 
 }  // namespace zz

@@ -1,0 +1,207 @@
+// Ready copies for the software renderer: a stretched, tinted, turned or mirrored picture drawn
+// from its copy looks as drawn directly; copies are made on a key's second use and reused; the
+// pages stay within their bound and a full set of pages still draws every quad right; blended
+// fills through the colour strip look as SDL's own fill.
+#include "engine/render/draw_batch.h"
+#include "engine/render/draw_copies.h"
+#include "engine/render/draw_geometry.h"
+#include "engine/render/image_library.h"
+#include "engine/render/renderer_software.h"
+#include "engine/render/renderer_textures.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+namespace zz {
+namespace {
+
+constexpr int kSide = 400;
+
+// "soft": a picture with soft alpha and colour running across it, so sampling, tint and blending
+// all show; "solid": the same colours opaque, for quads piled on each other.
+void AddTestPicture(ImageLibrary& library, const char* name, bool soft) {
+  constexpr int w = 20, h = 12;
+  std::vector<uint8_t> px(static_cast<size_t>(w) * h * 4);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      uint8_t* p = &px[(static_cast<size_t>(y) * w + x) * 4];
+      p[0] = static_cast<uint8_t>(x * 12);
+      p[1] = static_cast<uint8_t>(255 - y * 20);
+      p[2] = static_cast<uint8_t>((x + y) * 7);
+      p[3] = static_cast<uint8_t>(!soft ? 255 : x == 0 || y == 0 ? 0 : std::min(255, 60 + x * 10));
+    }
+  library.SetPixels(name, w, h, std::move(px), PictureInfo{});
+}
+
+// One software target with its textures, copies and batch.
+struct Canvas {
+  Canvas(ImageLibrary& library, bool withCopies, const char* pictureName = "soft")
+      : target(kSide, kSide), textures(target.renderer()), copies(target.renderer()) {
+    textures.SetLibrary(&library);
+    textures.Sync();
+    picture = textures.Find(library.Find(pictureName));
+    if (withCopies) batch.SetCopies(&copies, &textures);
+  }
+  // Clears to a mid grey, then draws `quads` (matrix, tint, blend) of the picture.
+  void Frame(const std::vector<std::pair<Affine2, SDL_Color>>& quads, SDL_BlendMode blend = SDL_BLENDMODE_BLEND) {
+    copies.BeginFrame(textures.generation());
+    SDL_SetRenderDrawBlendMode(target.renderer(), SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(target.renderer(), 90, 100, 110, 255);
+    SDL_RenderClear(target.renderer());
+    batch.Begin(target.renderer());
+    batch.SetState(picture, blend);
+    for (const auto& [m, tint] : quads) geometry::Quad(batch, m, Rect{0, 0, 1, 1}, UvRect::Full(), tint);
+    batch.End();
+  }
+
+  SoftwareRenderTarget target;
+  TextureCache textures;
+  PictureCopies copies;
+  DrawBatch batch;
+  SDL_Texture* picture = nullptr;
+};
+
+// The largest channel step between the two canvases' pixels.
+int LargestDifference(const Canvas& a, const Canvas& b) {
+  int worst = 0;
+  for (int y = 0; y < kSide; ++y)
+    for (int x = 0; x < kSide; ++x) {
+      const uint32_t p = a.target.PixelAt(x, y), q = b.target.PixelAt(x, y);
+      for (int shift = 8; shift < 32; shift += 8)
+        worst = std::max(worst, std::abs(static_cast<int>((p >> shift) & 0xFF) - static_cast<int>((q >> shift) & 0xFF)));
+    }
+  return worst;
+}
+
+// Local unit square to a box of `w` x `h` pixels at (x, y), turned `degrees` about its corner.
+Affine2 Box(float x, float y, float w, float h, float degrees = 0) {
+  return Affine2::Translation(x, y) * Affine2::Rotation(degrees) * Affine2::Scaling(w, -h) *
+         Affine2::Translation(0, -1);
+}
+
+class DrawCopiesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    AddTestPicture(library, "soft", true);
+    AddTestPicture(library, "solid", false);
+  }
+  ImageLibrary library;
+};
+
+TEST_F(DrawCopiesTest, TutorialACopiedQuadLooksAsTheDirectOne) {
+  struct Case {
+    const char* shows;
+    Affine2 m;
+    SDL_Color tint;
+    SDL_BlendMode blend;
+  };
+  const Case cases[] = {
+      {"stretched", Box(10, 10, 57, 31), {255, 255, 255, 255}, SDL_BLENDMODE_BLEND},
+      {"tinted at its own size", Box(30, 40, 20, 12), {200, 150, 90, 255}, SDL_BLENDMODE_BLEND},
+      {"stretched, tinted and half seen through", Box(5, 60, 130, 70), {120, 220, 255, 128}, SDL_BLENDMODE_BLEND},
+      {"a quarter turn", Box(200, 20, 60, 25, 90), {236, 239, 244, 255}, SDL_BLENDMODE_BLEND},
+      {"three quarter turns", Box(100, 300, 60, 25, 270), {236, 239, 244, 255}, SDL_BLENDMODE_BLEND},
+      {"mirrored", Box(300, 200, -45, 33), {255, 200, 200, 255}, SDL_BLENDMODE_BLEND},
+      {"upside down", Box(50, 250, 45, -33), {255, 255, 255, 200}, SDL_BLENDMODE_BLEND},
+      {"added", Box(150, 150, 77, 41), {255, 79, 94, 128}, SDL_BLENDMODE_ADD},
+      {"partly off the target", Box(370, 380, 60, 50), {180, 180, 255, 255}, SDL_BLENDMODE_BLEND},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shows);
+    Canvas copied(library, true), direct(library, false);
+    for (int frame = 0; frame < 3; ++frame) {
+      copied.Frame({{c.m, c.tint}}, c.blend);
+      direct.Frame({{c.m, c.tint}}, c.blend);
+    }
+    EXPECT_EQ(copied.copies.stats().made, 1);
+    EXPECT_EQ(direct.copies.stats().made, 0);
+    // Blending a ready copy rounds a little differently from blending while tinting.
+    EXPECT_LE(LargestDifference(copied, direct), 3);
+  }
+}
+
+TEST_F(DrawCopiesTest, ACopyIsMadeOnItsSecondUseAndReusedButAnEverChangingTintNeverGetsOne) {
+  Canvas canvas(library, true);
+  const Affine2 m = Box(10, 10, 50, 30);
+  canvas.Frame({{m, {200, 100, 100, 255}}});
+  EXPECT_EQ(canvas.copies.stats().made, 0);  // first sight: drawn directly
+  canvas.Frame({{m, {200, 100, 100, 255}}});
+  EXPECT_EQ(canvas.copies.stats().made, 1);
+  for (int i = 0; i < 10; ++i) canvas.Frame({{m, {200, 100, 100, 255}}});
+  EXPECT_EQ(canvas.copies.stats().made, 1);
+  EXPECT_EQ(canvas.copies.stats().pages, 1);
+
+  // A fade: a new tint every frame.
+  for (int i = 0; i < 50; ++i) canvas.Frame({{m, {200, 100, 100, static_cast<Uint8>(250 - i)}}});
+  EXPECT_EQ(canvas.copies.stats().made, 1);
+
+  // Within one frame a repeated quad gets its copy at its second use.
+  canvas.Frame({{Box(0, 0, 33, 33), {255, 255, 255, 255}}, {Box(40, 0, 33, 33), {255, 255, 255, 255}}});
+  EXPECT_EQ(canvas.copies.stats().made, 2);
+
+  // The pictures change: every copy is forgotten.
+  canvas.textures.SetLibrary(nullptr);
+  canvas.textures.SetLibrary(&library);
+  canvas.textures.Sync();
+  canvas.picture = canvas.textures.Find(library.Find("soft"));
+  canvas.Frame({{m, {200, 100, 100, 255}}});
+  EXPECT_EQ(canvas.copies.entryCount(), 0);
+}
+
+TEST_F(DrawCopiesTest, FullPagesAreEmptiedOldestFirstAndAFrameThatNeedsMoreStillDrawsRight) {
+  Canvas copied(library, true, "solid"), direct(library, false, "solid");
+  // Sixty different large sizes, about 5.7 million pixels: more than the four pages hold.
+  std::vector<std::pair<Affine2, SDL_Color>> quads;
+  for (int i = 0; i < 60; ++i) {
+    const float side = static_cast<float>(280 + i);
+    quads.push_back({Box(static_cast<float>(i * 2), static_cast<float>(i), side, side), {255, 230, 200, 255}});
+  }
+  for (int frame = 0; frame < 3; ++frame) {
+    copied.Frame(quads);
+    direct.Frame(quads);
+  }
+  const CopyStats full = copied.copies.stats();
+  EXPECT_EQ(full.pages, PictureCopies::kMaxPages);
+  EXPECT_GE(full.made, PictureCopies::kMaxPages);
+  EXPECT_EQ(full.pageResets, 0);  // never a page this frame drew from
+  EXPECT_LE(LargestDifference(copied, direct), 3);
+
+  // Other quads later: the pages drawn from longest ago make room.
+  std::vector<std::pair<Affine2, SDL_Color>> others;
+  for (int i = 0; i < 12; ++i) {
+    const float side = static_cast<float>(380 + i);  // taller than any shelf
+    others.push_back({Box(static_cast<float>(i * 3), 0, side, side), {200, 255, 200, 255}});
+  }
+  for (int frame = 0; frame < 3; ++frame) {
+    copied.Frame(others);
+    direct.Frame(others);
+  }
+  EXPECT_GT(copied.copies.stats().pageResets, 0);
+  EXPECT_GT(copied.copies.stats().made, full.made);
+  EXPECT_EQ(copied.copies.stats().pages, PictureCopies::kMaxPages);
+  EXPECT_LE(copied.copies.entryCount(), PictureCopies::kMaxEntries);
+  EXPECT_LE(LargestDifference(copied, direct), 3);
+}
+
+TEST_F(DrawCopiesTest, ABlendedFillThroughTheStripLooksAsSdlsFill) {
+  for (const SDL_Color c : {SDL_Color{255, 255, 255, 77}, SDL_Color{20, 200, 90, 3}, SDL_Color{255, 0, 0, 254}}) {
+    SCOPED_TRACE(static_cast<int>(c.a));
+    Canvas copied(library, true), direct(library, false);
+    for (Canvas* canvas : {&copied, &direct}) {
+      canvas->Frame({{Box(20, 20, 300, 200), {255, 255, 255, 255}}});
+      canvas->batch.Begin(canvas->target.renderer());
+      canvas->batch.SetState(nullptr, SDL_BLENDMODE_BLEND);
+      // Taller than the strip: it is copied in rows.
+      EXPECT_TRUE(canvas->batch.TryFillRect({15, 7}, {380, 399}, c));
+      canvas->batch.End();
+    }
+    EXPECT_LE(LargestDifference(copied, direct), 2);
+  }
+}
+
+}  // namespace
+}  // namespace zz

@@ -12,6 +12,7 @@
 #include "game/player_controller.h"
 #include "persistence/data_manager.h"
 #include "presentation/color_manager.h"
+#include "presentation/sound/sound_bank.h"
 #include "presentation/sound/synth.h"
 
 #include <cmath>
@@ -51,7 +52,7 @@ std::vector<float> SynthesiseShimmer() {
 
 const AudioClip* SuperBallLoopClip() {
   // Kept for the whole run: sources may hold it until the very end.
-  static const AudioClip* clip = new AudioClip("SuperBallLoop", 1, sound::kRate, SynthesiseShimmer());
+  static const AudioClip* clip = SoundBank::MakeLoop("SuperBallLoop", SynthesiseShimmer);  // silent in a headless run
   return clip;
 }
 

@@ -11,9 +11,11 @@
 #include "game/game_controller.h"
 #include "game/obstacles/cannon.h"
 #include "game/obstacles/laser.h"
+#include "game/obstacles/laser_hum.h"
 #include "persistence/data_manager.h"
 #include "presentation/audio/audio_manager.h"
 #include "presentation/sound/sound_bank.h"
+#include "screens/game_scene_ball.h"
 #include "support/alloc_counter.h"
 
 #include <gtest/gtest.h>
@@ -110,10 +112,14 @@ TEST_F(SimAttemptTest, BadLevelsAreRefused) {
 
 TEST_F(SimAttemptTest, AnAttemptSynthesisesNoSound) {
   SimOptions o;
-  o.level = 3;
-  o.maxFrames = 120;
+  o.level = 73;  // lasers (each with its hum) and coins; the ball carries the super ball's shimmer
+  o.maxFrames = 600;
   SimSession s(o, settings);
   ASSERT_TRUE(s.error().empty());
+  for (int i = 0; i < 30; ++i) ASSERT_TRUE(s.Step());
+  int lasers = 0;
+  for (const Obstacle* ob : s.gc()->obstacles) lasers += dynamic_cast<const Laser*>(ob) != nullptr;
+  EXPECT_GT(lasers, 0);
   s.RunToEnd();
   const AudioManager* am = AudioManager::instance.get();
   ASSERT_NE(am, nullptr);
@@ -123,6 +129,7 @@ TEST_F(SimAttemptTest, AnAttemptSynthesisesNoSound) {
   }
   EXPECT_EQ(am->Bounce.clip->name(), "Bounce");  // the clips are still the game's, by name
   EXPECT_FALSE(SoundBank::Made()) << "the synthesised bank was started";
+  for (const AudioClip* loop : {LaserHumClip(), SuperBallLoopClip()}) EXPECT_EQ(loop->samples(), 0) << loop->name();
   EXPECT_EQ(AudioDevice::Get().backend(), AudioBackend::Null);
   EXPECT_FALSE(AudioDevice::Get().opening());
 }

@@ -3,6 +3,7 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/node.h"
+#include "presentation/sound/sound_bank.h"
 #include "presentation/sound/synth.h"
 
 #include <cmath>
@@ -23,7 +24,7 @@ std::vector<float> SynthesiseHum() { return sound::SteadyChord(kPartials, kLaser
 
 const AudioClip* LaserHumClip() {
   // Kept for the whole run (sources may hold it until the very end).
-  static const AudioClip* clip = new AudioClip("LaserHum", 1, sound::kRate, SynthesiseHum());
+  static const AudioClip* clip = SoundBank::MakeLoop("LaserHum", SynthesiseHum);  // silent in a headless run
   return clip;
 }
 

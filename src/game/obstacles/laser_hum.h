@@ -1,5 +1,5 @@
-// The laser's looping hum: a low buzz with a slow beat, synthesised once on first use and kept
-// for the whole run, and the silent-until-played source that a laser template carries.
+// The laser's looping hum: a low buzz with a slow beat, synthesised once on first use (not in a
+// headless run) and kept for the whole run, and the silent-until-played source that a laser template carries.
 //
 //   l->laserLoopSound = AddLaserHum(laserNode);   // in the laser's template
 //   l->laserLoopSound->Play();  ...  Stop();      // the shot does this

@@ -9,6 +9,8 @@
 #include <atomic>
 #include <future>
 #include <iterator>
+#include <string>
+#include <utility>
 #include <thread>
 
 namespace zz {
@@ -110,9 +112,15 @@ void SoundBank::WaitUntilMade() const {
 
 namespace {
 std::atomic<bool> made{false};
+std::atomic<bool> silent{false};
 }  // namespace
 
 bool SoundBank::Made() { return made.load(); }
+
+const AudioClip* SoundBank::MakeLoop(std::string name, AudioClip::Maker synth) {
+  const bool quiet = silent.load() && !made.load();
+  return new AudioClip(std::move(name), 1, sound::kRate, quiet ? std::vector<float>{} : synth());
+}
 
 const SoundBank& SoundBank::Get() {
   made = true;
@@ -122,6 +130,7 @@ const SoundBank& SoundBank::Get() {
 }
 
 const SoundBank& SoundBank::Silent() {
+  silent = true;
   static const SoundBank* bank = new SoundBank(false);
   return *bank;
 }

@@ -17,6 +17,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -54,6 +55,10 @@ class SoundBank {
   static const SoundBank& Silent();
   // Get() has been called: some sound of this run has been synthesised or is being made.
   static bool Made();
+  // A looping sound of play made on first use (a laser's hum, the super ball's shimmer), named
+  // `name`: `synth` makes it, unless the run plays nothing aloud (Silent() was asked for and
+  // Get() never), which gets the clip with no sound in it. The caller keeps it for the run.
+  static const AudioClip* MakeLoop(std::string name, AudioClip::Maker synth);
 
   const AudioClip* clip(GameSound sound) const { return clips_[static_cast<size_t>(sound)].get(); }
   // The clip's name ("MainTheme", "Coin", ...).

@@ -158,7 +158,8 @@ bool PrepareGame(const ShotOptions& o, GameWorld& world, ShotScene& scene, std::
   const auto& balls = BallSettings::BuiltInTable();
   const int skin = static_cast<int>(dm->curSkin);
   if (library.size() == 0)
-    art::DrawGameArt(library, balls, 0, skin >= 0 && skin < static_cast<int>(balls.size()) ? skin : 0);
+    art::DrawGameArt(library, balls, 0, skin >= 0 && skin < static_cast<int>(balls.size()) ? skin : 0,
+                     art::OnDemandArt::Describe);
   world.balls = BallSettings::BuiltIn(library);
   GameSceneContent content;
   content.gameSettings = &world.settings;
@@ -178,7 +179,7 @@ void PrepareChest(ShotScene& scene) {
   DataManager::Init();
   AudioManagerTemplate(SoundBank::Silent());
   ImageLibrary& library = ImageLibrary::Main();
-  if (library.size() == 0) art::DrawGameArt(library, BallSettings::BuiltInTable());
+  if (library.size() == 0) art::DrawGameArt(library, BallSettings::BuiltInTable(), 0, -1, art::OnDemandArt::Describe);
   static Ref<FreeChestNodeScript> chest;
   scene.library = &library;
   scene.builder = [](Scene&) {
@@ -248,7 +249,7 @@ bool PrepareMenu(const ShotOptions& o, const std::string& name, GameWorld& world
   }
   AudioManagerTemplate(SoundBank::Silent());
   ImageLibrary& library = ImageLibrary::Main();
-  if (library.size() == 0) art::DrawGameArt(library, BallSettings::BuiltInTable());
+  if (library.size() == 0) art::DrawGameArt(library, BallSettings::BuiltInTable(), 0, -1, art::OnDemandArt::Describe);
   world.balls = BallSettings::BuiltIn(library);
   GameSceneContent content;
   content.gameSettings = &world.settings;

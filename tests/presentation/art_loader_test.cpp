@@ -1,15 +1,19 @@
 // The art drawn on workers while the game runs: taken into the library a few pictures at a time,
-// in the same order and with the same bytes as when it is all drawn at once, and each picture
-// able to draw itself again once its pixels are let go.
+// in the same order and with the same bytes as when it is all drawn at once; the pictures drawn
+// on demand put in by a footprint that matches what they draw; each picture able to draw itself
+// again once its pixels are let go.
 #include "presentation/art/art_loader.h"
 
 #include "engine/render/image_library.h"
 #include "presentation/art/art_names.h"
 #include "presentation/art/game_art.h"
 #include "presentation/art/menu_art.h"
+#include "presentation/art/reward_art.h"
 #include "presentation/ball_settings.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace zz {
 namespace {
@@ -40,12 +44,28 @@ TEST(ArtLoaderTest, PicturesComeInAFewAtATimeInOrderAndMatchTheArtDrawnAtOnce) {
   EXPECT_EQ(loader.pictures(), static_cast<int>(atOnce.size()));
   ASSERT_EQ(loaded.size(), atOnce.size());
   EXPECT_EQ(loaded.images()[0].name, art::kUiPanel);
+  int onDemand = 0;
   for (const ImageLibrary::Image& a : atOnce.images()) {
     const ImageLibrary::Image* b = loaded.Find(a.name);
     ASSERT_NE(b, nullptr) << a.name;
-    EXPECT_EQ(a.pixels, b->pixels) << a.name;
     EXPECT_TRUE(b->redraw) << a.name;
+    EXPECT_EQ(b->width, a.width) << a.name;
+    EXPECT_EQ(b->height, a.height) << a.name;
+    EXPECT_EQ(b->sprite.pixelsPerUnit, a.sprite.pixelsPerUnit) << a.name;
+    EXPECT_EQ(b->sprite.pivot, a.sprite.pivot) << a.name;
+    if (!b->onDemand) {
+      EXPECT_EQ(a.pixels, b->pixels) << a.name;
+      continue;
+    }
+    ++onDemand;
+    EXPECT_FALSE(b->holdsPixels()) << a.name;  // nothing drawn until it is shown
+    std::vector<uint8_t> scratch;
+    const uint8_t* drawn = loaded.Pixels(*b, scratch);
+    ASSERT_NE(drawn, nullptr) << a.name;
+    EXPECT_TRUE(std::equal(a.pixels.begin(), a.pixels.end(), drawn)) << a.name;
   }
+  // Every ball, the chest's frames and its rays.
+  EXPECT_EQ(onDemand, static_cast<int>(balls.size()) + art::kChestFrameCount + 1);
 }
 
 TEST(ArtLoaderTest, APictureLetGoIsDrawnAgainToTheSameBytesEvenOneOfAPair) {

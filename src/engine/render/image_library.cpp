@@ -72,6 +72,18 @@ bool ImageLibrary::SetPixels(std::string_view name, int width, int height, std::
   Image& img = Entry(name);
   img.pixels = std::move(rgba);
   img.redraw = std::move(redraw);
+  img.onDemand = false;
+  Describe(img, width, height, info);
+  return true;
+}
+
+bool ImageLibrary::SetOnDemand(std::string_view name, int width, int height, const PictureInfo& info,
+                               Redraw redraw) {
+  if (width < 0 || height < 0 || !redraw) return false;
+  Image& img = Entry(name);
+  std::vector<uint8_t>().swap(img.pixels);
+  img.redraw = std::move(redraw);
+  img.onDemand = true;
   Describe(img, width, height, info);
   return true;
 }
@@ -88,6 +100,7 @@ ImageLibrary::Image& ImageLibrary::SetFromRgba(std::string_view name, int width,
   Image& img = Entry(name);
   img.pixels = std::move(pixels);
   img.redraw = nullptr;
+  img.onDemand = false;
   Describe(img, width, height, info);
   return img;
 }
@@ -103,6 +116,7 @@ ImageLibrary::Image& ImageLibrary::SetFromPremultipliedArgb32(std::string_view n
   Image& img = Entry(name);
   img.pixels = std::move(pixels);
   img.redraw = nullptr;
+  img.onDemand = false;
   Describe(img, width, height, info);
   return img;
 }

@@ -16,6 +16,9 @@
 // can be reserved before it is drawn (its sizes read 0 until then), so tables can hold its
 // sprite early.
 //
+// On demand: a large picture only some screens show can be set by its size alone
+// (SetOnDemand); a renderer draws and uploads it the first time it is drawn.
+//
 // Pixels after upload: a picture that can be drawn again (it was set with a Redraw, as the
 // game's art is) lets its pixels go once a renderer has made its texture (ReleasePixels), so no
 // CPU copy of it stays; whoever needs its pixels later (a texture made again, another renderer)
@@ -75,6 +78,8 @@ class ImageLibrary {
 
     // Set with the pixels of a picture that can be drawn again; empty for the others.
     Redraw redraw;
+    // Drawn when first shown (SetOnDemand): a renderer uploads it when it is first drawn.
+    bool onDemand = false;
 
     // The four bytes of pixel (x, y), y = 0 the top row; null outside the picture or once the
     // pixels were let go (ImageLibrary::Pixels draws them again).
@@ -108,6 +113,10 @@ class ImageLibrary {
   // of the wrong size is refused: the entry is left as it was and false is returned.
   bool SetPixels(std::string_view name, int width, int height, std::vector<uint8_t> rgba,
                  const PictureInfo& info, Redraw redraw = {});
+  // A picture known by its size and placing, drawn by `redraw` only when first needed (a large
+  // picture that only some screens show). False, and the entry left as it was, without a redraw
+  // or with a negative size.
+  bool SetOnDemand(std::string_view name, int width, int height, const PictureInfo& info, Redraw redraw);
   // Cairo's CAIRO_FORMAT_ARGB32 (premultiplied, native-endian 32-bit words) rows become the
   // straight-alpha pixels of `name`.
   Image& SetFromPremultipliedArgb32(std::string_view name, int width, int height,

@@ -148,7 +148,13 @@ void TextureCache::Sync() {
       byAddress_[&image.sprite] = &image;
       byAddress_[&image.texture] = &image;
     }
-    if (added || it->second.version != image.version) Upload(image, it->second);
+    if (!added && it->second.version == image.version) continue;
+    if (image.onDemand) {
+      it->second.pending = true;
+      it->second.version = image.version;
+    } else {
+      Upload(image, it->second);
+    }
   }
   syncedVersion_ = library_->version();
   syncedCount_ = library_->size();
@@ -176,13 +182,21 @@ const ImageLibrary::Image* TextureCache::ImageOf(const Texture* texture) const {
   return library_ && !texture->name.empty() ? library_->Find(texture->name) : nullptr;
 }
 
-SDL_Texture* TextureCache::Find(const ImageLibrary::Image* image) const {
+SDL_Texture* TextureCache::Find(const ImageLibrary::Image* image) {
   if (!image) return nullptr;
   auto it = slots_.find(image);
-  return it == slots_.end() ? nullptr : it->second.texture;
+  if (it == slots_.end()) return nullptr;
+  Slot& slot = it->second;
+  if (slot.pending) {
+    slot.pending = false;
+    Upload(*image, slot);
+    std::vector<uint32_t>().swap(argb_);
+    std::vector<uint8_t>().swap(redrawn_);
+  }
+  return slot.texture;
 }
 
-SDL_Texture* TextureCache::Find(const Sprite* sprite) const { return Find(ImageOf(sprite)); }
-SDL_Texture* TextureCache::Find(const Texture* texture) const { return Find(ImageOf(texture)); }
+SDL_Texture* TextureCache::Find(const Sprite* sprite) { return Find(ImageOf(sprite)); }
+SDL_Texture* TextureCache::Find(const Texture* texture) { return Find(ImageOf(texture)); }
 
 }  // namespace zz

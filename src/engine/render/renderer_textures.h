@@ -9,6 +9,9 @@
 //   cache.Sync();                                // after the art is drawn, and every frame
 //   SDL_Texture* t = cache.Find(coinSprite);     // null when the picture is unknown or empty
 //
+// Pictures the library draws on demand are uploaded by the first Find that asks for them (the
+// first frame that shows them), not by Sync.
+//
 // Fully transparent pixels take the colour of their visible neighbours at upload, so filtered
 // edges do not darken (the pictures have straight alpha). Destroy the cache before its renderer.
 //
@@ -46,9 +49,10 @@ class TextureCache {
   // Uploads what changed in the library since the last call; cheap when nothing did.
   void Sync();
 
-  SDL_Texture* Find(const Sprite* sprite) const;
-  SDL_Texture* Find(const Texture* texture) const;
-  SDL_Texture* Find(const ImageLibrary::Image* image) const;
+  // A picture drawn on demand is drawn and uploaded here, the first time it is asked for.
+  SDL_Texture* Find(const Sprite* sprite);
+  SDL_Texture* Find(const Texture* texture);
+  SDL_Texture* Find(const ImageLibrary::Image* image);
   // The library's entry behind a descriptor (by address, else by name); null when unknown.
   const ImageLibrary::Image* ImageOf(const Sprite* sprite) const;
   const ImageLibrary::Image* ImageOf(const Texture* texture) const;
@@ -74,6 +78,7 @@ class TextureCache {
     SDL_Texture* texture = nullptr;
     uint32_t version = 0;
     int width = 0, height = 0;
+    bool pending = false;  // an on-demand picture not uploaded since it changed
   };
   // Pixels let go in one Sync above which the heap is trimmed.
   static constexpr size_t kTrimBytes = size_t{1} << 20;

@@ -18,7 +18,7 @@ void ArtLoader::Start(std::vector<ArtJob> jobs, int threads) {
 
 void ArtLoader::Work() {
   for (std::size_t i = next_++; i < jobs_.size(); i = next_++) {
-    results_[i] = jobs_[i]->draw();
+    if (!jobs_[i]->onDemand) results_[i] = jobs_[i]->draw();
     ready_[i].store(true, std::memory_order_release);
   }
 }
@@ -32,7 +32,11 @@ bool ArtLoader::TakeReady(ImageLibrary& library, int maxPictures) {
   int moved = 0;
   while (taken_ < jobs_.size() && ready_[taken_].load(std::memory_order_acquire) &&
          (maxPictures <= 0 || moved < maxPictures)) {
-    const int n = TakePictures(jobs_[taken_], std::move(results_[taken_]), library);
+    int n = 1;
+    if (jobs_[taken_]->onDemand)
+      DescribeOnDemand(jobs_[taken_], library);
+    else
+      n = TakePictures(jobs_[taken_], std::move(results_[taken_]), library);
     results_[taken_] = {};
     moved += n;
     pictures_ += n;

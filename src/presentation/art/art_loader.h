@@ -1,7 +1,8 @@
 // ArtLoader: art drawn on worker threads while the game runs, taken into the image library on
 // the thread that owns it, a few pictures a frame, in job order (so the library's order is the
 // same on every run). The window's start-up draws the first frame's pictures itself and leaves
-// the rest to a loader; a scene that needs them all waits with Finish.
+// the rest to a loader; a scene that needs them all waits with Finish. Pictures drawn on demand
+// are not drawn here: they go into the library by their footprint.
 //
 //   ArtLoader loader;
 //   loader.Start(std::move(jobs));                        // workers start drawing now

@@ -49,8 +49,16 @@ int BallPixelSize(float pixelScale) {
   return std::max(8, static_cast<int>(std::lround(kBallPixels * std::max(pixelScale, 0.0f))));
 }
 
+PictureFootprint BallFootprint(float pixelScale) {
+  PictureFootprint f;
+  f.width = f.height = BallPixelSize(pixelScale);
+  f.info.pixelsPerUnit = static_cast<float>(f.width);
+  return f;
+}
+
 Picture DrawBall(const BallTableRow& row, float pixelScale, std::string name) {
-  const int px = BallPixelSize(pixelScale);
+  const PictureFootprint footprint = BallFootprint(pixelScale);
+  const int px = footprint.width;
   Canvas canvas(px, px);
   cairo_t* cr = canvas.cr();
   const double radius = px * 0.5 * kBallDiscShare;
@@ -70,9 +78,7 @@ Picture DrawBall(const BallTableRow& row, float pixelScale, std::string name) {
   Circle(cr, 0, 0, 1 - 0.012);
   Stroke(cr, Grey(0, 0.22f), 0.024f);
 
-  PictureInfo info;
-  info.pixelsPerUnit = static_cast<float>(px);
-  return canvas.Finish(std::move(name), info);
+  return canvas.Finish(std::move(name), footprint.info);
 }
 
 Picture DrawBallOutline(float pixelScale, std::string name) {

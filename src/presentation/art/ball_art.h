@@ -9,6 +9,7 @@
 // fills kBallDiscShare of it; corners are transparent. An unknown pattern draws the plain design.
 #pragma once
 
+#include "presentation/art/game_art.h"
 #include "presentation/art/paint.h"
 #include "presentation/ball_settings.h"
 
@@ -22,6 +23,8 @@ inline constexpr double kBallOutlineShare = 1.25;  // outline picture width / ba
 int BallPixelSize(float pixelScale);
 
 Picture DrawBall(const BallTableRow& row, float pixelScale, std::string name = {});
+// The size and placing of every ball picture at this pixel scale, without drawing one.
+PictureFootprint BallFootprint(float pixelScale);
 Picture DrawBallOutline(float pixelScale, std::string name = {});
 
 }  // namespace zz::art

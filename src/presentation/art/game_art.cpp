@@ -25,8 +25,10 @@ std::vector<ArtJob> GameArtJobs(const std::vector<BallTableRow>& balls, float sc
   for (std::size_t i = 0; i < balls.size(); ++i) {
     if (onlyBall >= 0 && i != static_cast<std::size_t>(onlyBall)) continue;
     // The row is copied: a job may run again long after (to draw its picture anew).
+    // Every ball is drawn on demand: the store shows them all, a game only the one in use.
     std::string name = BallPictureName(static_cast<int>(i));
-    jobs.push_back({name, [row = balls[i], scale, name] { return OnePicture(DrawBall(row, scale, name)); }});
+    jobs.push_back({name, [row = balls[i], scale, name] { return OnePicture(DrawBall(row, scale, name)); },
+                    BallFootprint(scale)});
   }
   jobs.push_back({std::string(kBallOutline), [scale] {
                     return OnePicture(DrawBallOutline(scale, std::string(kBallOutline)));
@@ -39,13 +41,15 @@ std::vector<ArtJob> GameArtJobs(const std::vector<BallTableRow>& balls, float sc
   return jobs;
 }
 
-int RunArtJobs(const std::vector<ArtJob>& jobs, ImageLibrary& library, int threads) {
+int RunArtJobs(const std::vector<ArtJob>& jobs, ImageLibrary& library, int threads, OnDemandArt onDemand) {
   if (threads <= 0) threads = static_cast<int>(std::min(8u, std::max(1u, std::thread::hardware_concurrency())));
-  threads = std::min<int>(threads, static_cast<int>(jobs.size()));
+  threads = std::max(1, std::min<int>(threads, static_cast<int>(jobs.size())));
+  const bool describe = onDemand == OnDemandArt::Describe;
   std::vector<std::vector<Picture>> results(jobs.size());
   std::atomic<std::size_t> next{0};
   auto work = [&] {
-    for (std::size_t i = next++; i < jobs.size(); i = next++) results[i] = jobs[i].draw();
+    for (std::size_t i = next++; i < jobs.size(); i = next++)
+      if (!(describe && jobs[i].onDemand)) results[i] = jobs[i].draw();
   };
   std::vector<std::thread> pool;
   for (int t = 1; t < threads; ++t) pool.emplace_back(work);
@@ -53,8 +57,15 @@ int RunArtJobs(const std::vector<ArtJob>& jobs, ImageLibrary& library, int threa
   for (std::thread& t : pool) t.join();
 
   int count = 0;
-  for (std::size_t i = 0; i < jobs.size(); ++i)
-    count += TakePictures(std::make_shared<const ArtJob>(jobs[i]), std::move(results[i]), library);
+  for (std::size_t i = 0; i < jobs.size(); ++i) {
+    auto job = std::make_shared<const ArtJob>(jobs[i]);
+    if (describe && job->onDemand) {
+      DescribeOnDemand(job, library);
+      ++count;
+    } else {
+      count += TakePictures(job, std::move(results[i]), library);
+    }
+  }
   return count;
 }
 
@@ -76,6 +87,16 @@ int TakePictures(const std::shared_ptr<const ArtJob>& job, std::vector<Picture> 
   return count;
 }
 
+void DescribeOnDemand(const std::shared_ptr<const ArtJob>& job, ImageLibrary& library) {
+  const PictureFootprint& f = *job->onDemand;
+  library.SetOnDemand(job->label, f.width, f.height, f.info, [job](std::vector<uint8_t>& rgba) {
+    std::vector<Picture> pictures = job->draw();
+    if (pictures.empty()) return false;
+    rgba = std::move(pictures.front().rgba);
+    return true;
+  });
+}
+
 std::size_t MoveToFront(std::vector<ArtJob>& jobs, const std::vector<std::string_view>& names) {
   std::size_t front = 0;
   for (std::string_view name : names) {
@@ -88,8 +109,9 @@ std::size_t MoveToFront(std::vector<ArtJob>& jobs, const std::vector<std::string
   return front;
 }
 
-int DrawGameArt(ImageLibrary& library, const std::vector<BallTableRow>& balls, int threads, int onlyBall) {
-  return RunArtJobs(GameArtJobs(balls, library.pixelScale(), onlyBall), library, threads);
+int DrawGameArt(ImageLibrary& library, const std::vector<BallTableRow>& balls, int threads, int onlyBall,
+                OnDemandArt onDemand) {
+  return RunArtJobs(GameArtJobs(balls, library.pixelScale(), onlyBall), library, threads, onDemand);
 }
 
 std::vector<const Texture*> BackgroundTiles(ImageLibrary& library) {

@@ -16,17 +16,24 @@ constexpr double kChestW = 440, kChestH = 420;
 // The chest is drawn in 440 x 420 design units and shown this much larger.
 constexpr float kChestEnlarge = 1.35f;
 
+// A picture of w x h design units drawn `enlarge` times larger, at 100 x `scale` pixels per unit.
+PictureFootprint Footprint(double w, double h, float scale, float enlarge = 1) {
+  PictureFootprint f;
+  const float s = scale * enlarge;
+  f.width = std::max(1, static_cast<int>(std::lround(w * s)));
+  f.height = std::max(1, static_cast<int>(std::lround(h * s)));
+  f.info.pixelsPerUnit = 100 * scale;
+  return f;
+}
+
 struct Art {
+  PictureFootprint footprint;
   Canvas canvas;
-  Art(double w, double h, float scale)
-      : canvas(std::max(1, static_cast<int>(std::lround(w * scale))), std::max(1, static_cast<int>(std::lround(h * scale)))) {
+  Art(double w, double h, float scale, float enlarge = 1)
+      : footprint(Footprint(w, h, scale, enlarge)), canvas(footprint.width, footprint.height) {
     cairo_scale(canvas.cr(), canvas.width() / w, canvas.height() / h);
   }
-  Picture Finish(std::string name, float scale) {
-    PictureInfo info;
-    info.pixelsPerUnit = 100 * scale;
-    return canvas.Finish(std::move(name), info);
-  }
+  Picture Finish(std::string name) { return canvas.Finish(std::move(name), footprint.info); }
 };
 
 void VerticalGradient(cairo_t* cr, double y0, double y1, Color top, Color bottom) {
@@ -131,7 +138,7 @@ Picture DrawChestFrame(int index, float scale) {
   const int last = kChestFrameCount - 1;
   const int k = std::clamp(index, 0, last);
   const double t = k / static_cast<double>(last);  // 0 closed, 1 wide open
-  Art art(kChestW, kChestH, scale * kChestEnlarge);
+  Art art(kChestW, kChestH, scale, kChestEnlarge);
   cairo_t* cr = art.canvas.cr();
 
   Ellipse(cr, 220, 392, 190, 20);  // the shadow
@@ -162,7 +169,7 @@ Picture DrawChestFrame(int index, float scale) {
       Fill(cr, Grey(1, 0.95f));
     }
   }
-  return art.Finish(ChestFrameName(index), scale);  // pixels per unit of `scale`: shown enlarged
+  return art.Finish(ChestFrameName(index));  // pixels per unit of `scale`: shown enlarged
 }
 
 namespace {
@@ -201,7 +208,7 @@ Picture Gift(float scale) {
   }
   Circle(cr, 80, 46, 9);
   Fill(cr, Grey(0.78f));
-  return art.Finish(std::string(kIconGift), scale);
+  return art.Finish(std::string(kIconGift));
 }
 
 Picture Video(float scale) {
@@ -219,7 +226,7 @@ Picture Video(float scale) {
   Fill(cr, Grey(1));
   Circle(cr, 30, 49, 9);
   Fill(cr, Grey(0.7f));
-  return art.Finish(std::string(kIconVideo), scale);
+  return art.Finish(std::string(kIconVideo));
 }
 
 Picture Rays(float scale) {
@@ -238,7 +245,7 @@ Picture Rays(float scale) {
   cairo_set_source(cr, p);
   cairo_fill(cr);
   cairo_pattern_destroy(p);
-  return art.Finish(std::string(kChestRays), scale);
+  return art.Finish(std::string(kChestRays));
 }
 
 }  // namespace
@@ -250,10 +257,14 @@ Picture DrawRewardIcon(std::string_view name, float scale) {
 }
 
 void AppendRewardJobs(std::vector<ArtJob>& jobs, float scale) {
-  for (std::string_view name : {kIconGift, kIconVideo, kChestRays})
+  for (std::string_view name : {kIconGift, kIconVideo})
     jobs.push_back({std::string(name), [name, scale] { return OnePicture(DrawRewardIcon(name, scale)); }});
+  // The chest and its rays are large and show only while the chest opens: drawn on demand.
+  jobs.push_back({std::string(kChestRays), [scale] { return OnePicture(DrawRewardIcon(kChestRays, scale)); },
+                  Footprint(600, 600, scale)});
   for (int i = 0; i < kChestFrameCount; ++i)
-    jobs.push_back({ChestFrameName(i), [i, scale] { return OnePicture(DrawChestFrame(i, scale)); }});
+    jobs.push_back({ChestFrameName(i), [i, scale] { return OnePicture(DrawChestFrame(i, scale)); },
+                    Footprint(kChestW, kChestH, scale, kChestEnlarge)});
 }
 
 }  // namespace zz::art

@@ -91,6 +91,29 @@ TEST_F(RendererTexturesTest, APictureThatCanBeDrawnAgainKeepsNoPixelsOnceItIsATe
   EXPECT_EQ(again[3], 255);
 }
 
+TEST_F(RendererTexturesTest, APictureOnDemandIsDrawnAndUploadedByTheFirstFrameThatShowsIt) {
+  int draws = 0;
+  ASSERT_TRUE(library.SetOnDemand("chest", 4, 2, PictureInfo{}, [&draws](std::vector<uint8_t>& rgba) {
+    ++draws;
+    rgba.assign(4 * 2 * 4, 255);
+    return true;
+  }));
+  EXPECT_FALSE(library.SetOnDemand("no redraw", 4, 2, PictureInfo{}, {}));
+  TextureCache& cache = renderer->textures();
+  cache.Sync();
+  const int uploads = cache.uploads();
+  EXPECT_EQ(draws, 0);  // known by its size alone until shown
+  EXPECT_EQ(library.Find("chest")->sprite.width, 4);
+  ASSERT_NE(cache.Find(library.FindSprite("chest")), nullptr);
+  EXPECT_EQ(draws, 1);
+  EXPECT_EQ(cache.uploads(), uploads + 1);
+  EXPECT_FALSE(library.Find("chest")->holdsPixels());
+  cache.Find(library.FindSprite("chest"));
+  cache.Sync();
+  EXPECT_EQ(draws, 1);  // once
+  EXPECT_EQ(cache.uploads(), uploads + 1);
+}
+
 TEST_F(RendererTexturesTest, ARedrawOfTheWrongSizeMakesNoTextureRatherThanAWrongOne) {
   RedrawnPicture art;
   art.Set(library, "art", 16, 8, 200, /*redrawnWidth=*/15);

@@ -43,6 +43,12 @@ void Canvas::Awake() {
   Refresh();
 }
 
+Canvas::~Canvas() { UISystem::Get().RemoveCanvas(this); }
+
+void Canvas::OnEnable() { UISystem::Get().AddCanvas(this); }
+
+void Canvas::OnDisable() { UISystem::Get().RemoveCanvas(this); }
+
 void Canvas::Update() { RefreshIfNeeded(); }
 
 void Canvas::RefreshIfNeeded() {

@@ -32,6 +32,8 @@ enum class CanvasScaleMode {
 
 class Canvas : public Component {
  public:
+  ~Canvas() override;
+
   static constexpr float kReferenceWidth = 1080;
   static constexpr float kReferenceHeight = 1920;
 
@@ -57,6 +59,8 @@ class Canvas : public Component {
 
  protected:
   void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
   void Update() override;
 
  private:

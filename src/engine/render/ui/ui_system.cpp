@@ -6,6 +6,7 @@
 #include "engine/render/ui/canvas.h"
 #include "engine/render/ui/graphic.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace zz {
@@ -18,6 +19,55 @@ void RaycastTree(Node* n, Vec2 p, Graphic*& best) {
   for (size_t i = 0; i < n->componentCount(); ++i)
     if (auto* g = dynamic_cast<Graphic*>(n->component(i)); g && g->alive() && g->Raycast(p)) best = g;
   for (size_t i = 0; i < n->childCount(); ++i) RaycastTree(n->child(i), p, best);
+}
+
+// A canvas on the node or above it that takes pointers: a walk of the scenes stops there.
+bool InsideACanvas(const Node* n) {
+  for (const Node* p = n->parent(); p; p = p->parent())
+    if (const Canvas* c = p->GetComponent<Canvas>(); c && c->isActiveAndEnabled()) return true;
+  return false;
+}
+
+// Where a node comes in a depth-first walk of the scenes (the active one, then the persistent
+// one): the scene, then the node's index among its siblings at each level from its root down.
+// Paths deeper than kMaxDepth are cut below, which only blurs the order of such deep nodes.
+constexpr size_t kMaxDepth = 62;
+struct TreePlace {
+  std::array<uint32_t, kMaxDepth + 2> steps{};
+  size_t length = 0;
+};
+
+uint32_t IndexAmong(const Node* n) {
+  const Node* parent = n->parent();
+  const size_t count = parent ? parent->childCount() : n->scene()->rootCount();
+  for (size_t i = 0; i < count; ++i)
+    if ((parent ? parent->child(i) : n->scene()->root(i)) == n) return static_cast<uint32_t>(i);
+  return 0;
+}
+
+TreePlace PlaceOf(const Node* n) {
+  std::array<uint32_t, kMaxDepth + 2> up{};
+  size_t depth = 0;
+  const Node* root = n;
+  for (const Node* p = n; p; p = p->parent()) {
+    if (depth < kMaxDepth) {
+      up[depth++] = IndexAmong(p);
+    } else {
+      std::copy(up.begin() + 1, up.begin() + kMaxDepth, up.begin());  // keep the top levels
+      up[kMaxDepth - 1] = IndexAmong(p);
+    }
+    root = p;
+  }
+  TreePlace place;
+  place.steps[place.length++] = root->scene() == &World::ActiveScene() ? 0 : 1;
+  while (depth > 0) place.steps[place.length++] = up[--depth];
+  return place;
+}
+
+bool BeforeInTree(const Canvas* a, const Canvas* b) {
+  const TreePlace pa = PlaceOf(a->node()), pb = PlaceOf(b->node());
+  return std::lexicographical_compare(pa.steps.begin(), pa.steps.begin() + pa.length, pb.steps.begin(),
+                                      pb.steps.begin() + pb.length);
 }
 
 // The button that handles a hit on `g`: its own node's or the nearest ancestor's.
@@ -44,20 +94,31 @@ namespace {
 [[maybe_unused]] const bool kInstalledAtStartUp = (UISystem::Get(), true);
 }  // namespace
 
-void UISystem::CollectFrom(Node* n) {
-  if (!n->activeInHierarchy()) return;
-  if (Canvas* c = n->GetComponent<Canvas>(); c && c->isActiveAndEnabled()) {
-    if (canvasCount_ < kMaxCanvases) canvases_[canvasCount_++] = c;
-    return;  // a canvas inside a canvas is part of it
-  }
-  for (size_t i = 0; i < n->childCount(); ++i) CollectFrom(n->child(i));
+UISystem::UISystem() {
+  enabledCanvases_.reserve(kReservedCanvases);
+  candidates_.reserve(kReservedCanvases);
 }
 
+void UISystem::AddCanvas(Canvas* canvas) {
+  if (std::find(enabledCanvases_.begin(), enabledCanvases_.end(), canvas) == enabledCanvases_.end())
+    enabledCanvases_.push_back(canvas);
+}
+
+void UISystem::RemoveCanvas(Canvas* canvas) { std::erase(enabledCanvases_, canvas); }
+
 void UISystem::CollectCanvases() {
-  canvasCount_ = 0;
-  for (Scene* s : {&World::ActiveScene(), &World::PersistentScene()})
-    for (size_t i = 0; i < s->rootCount(); ++i) CollectFrom(s->root(i));
-  // Insertion sort: stable, and std::stable_sort would take a buffer from the heap.
+  // The canvases a walk of the scenes would meet, in its order: on an active node, the first
+  // canvas of its node, enabled, and with none above it (a canvas inside a canvas is part of it).
+  candidates_.clear();
+  for (Canvas* c : enabledCanvases_)
+    if (c->isActiveAndEnabled() && c->node()->GetComponent<Canvas>() == c && !InsideACanvas(c->node()))
+      candidates_.push_back(c);
+  // Insertion sorts: stable, and std::stable_sort would take a buffer from the heap.
+  for (size_t i = 1; i < candidates_.size(); ++i)
+    for (size_t j = i; j > 0 && BeforeInTree(candidates_[j], candidates_[j - 1]); --j)
+      std::swap(candidates_[j - 1], candidates_[j]);
+  canvasCount_ = static_cast<int>(std::min(candidates_.size(), static_cast<size_t>(kMaxCanvases)));
+  std::copy(candidates_.begin(), candidates_.begin() + canvasCount_, canvases_.begin());
   for (int i = 1; i < canvasCount_; ++i)
     for (int j = i; j > 0 && canvases_[j - 1]->sortingOrder > canvases_[j]->sortingOrder; --j)
       std::swap(canvases_[j - 1], canvases_[j]);

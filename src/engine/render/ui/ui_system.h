@@ -16,6 +16,7 @@
 #include "engine/input/input.h"
 
 #include <array>
+#include <vector>
 
 namespace zz {
 
@@ -44,11 +45,17 @@ class UISystem : public FrameSystem {
   void SetInputEnabled(bool enabled) { inputEnabled_ = enabled; }
   bool inputEnabled() const { return inputEnabled_; }
 
+  // Canvases tell while they are enabled on an active node: a press looks among those instead
+  // of walking every node of the scenes.
+  void AddCanvas(Canvas* canvas);
+  void RemoveCanvas(Canvas* canvas);
+
   void PollInput() override;
   void OnReset() override;
 
  private:
-  UISystem() = default;
+  static constexpr size_t kReservedCanvases = 64;
+  UISystem();
   struct Pointer {
     int fingerId = -1;
     Ref<Button> pressed;
@@ -56,7 +63,6 @@ class UISystem : public FrameSystem {
     bool inside = false;
   };
   void CollectCanvases();
-  void CollectFrom(Node* node);
   Pointer* FindPointer(int fingerId);
   void Press(const Touch& touch);
   void Hold(Pointer& p, const Touch& touch);
@@ -65,6 +71,8 @@ class UISystem : public FrameSystem {
   std::array<Pointer, Input::kMaxTouches> pointers_{};
   std::array<Canvas*, kMaxCanvases> canvases_{};
   int canvasCount_ = 0;
+  std::vector<Canvas*> enabledCanvases_;  // in the order they were switched on
+  std::vector<Canvas*> candidates_;
   bool inputEnabled_ = true;
 };
 

@@ -135,6 +135,30 @@ TEST_F(ButtonTest, TheTopmostRaycastTargetTakesTheHit) {
          want = MakeButton("Close", popup, {0, 0}, {100, 100});
          MakeButton("Below", c, {0, 0}, {300, 300});
        }},
+      {"of equal canvases the later in the tree is on top, whenever each was switched on",
+       [](Node* c, Button*& want) {
+         Node* other = Node::Create("Other");
+         other->AddComponent<Canvas>();
+         want = MakeButton("OnOther", other, {0, 0}, {300, 300});
+         MakeButton("OnFirst", c, {0, 0}, {300, 300});
+         c->GetComponent<Canvas>()->SetEnabled(false);
+         c->GetComponent<Canvas>()->SetEnabled(true);
+       }},
+      {"a canvas inside a canvas is part of it, its own order aside",
+       [](Node* c, Button*& want) {
+         RectTransform* inner = Box("Inner", c, {0, 0}, {600, 600});
+         inner->node()->AddComponent<Canvas>()->sortingOrder = 5;
+         MakeButton("InInner", inner->node(), {0, 0}, {300, 300});
+         want = MakeButton("Later", c, {0, 0}, {300, 300});
+       }},
+      {"a switched-off canvas takes no hit",
+       [](Node* c, Button*& want) {
+         Node* popup = Node::Create("Popup");
+         popup->AddComponent<Canvas>()->sortingOrder = 5;
+         MakeButton("Close", popup, {0, 0}, {100, 100});
+         popup->GetComponent<Canvas>()->SetEnabled(false);
+         want = MakeButton("Below", c, {0, 0}, {300, 300});
+       }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

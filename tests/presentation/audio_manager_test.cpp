@@ -100,6 +100,33 @@ TEST_F(AudioManagerTest, TheTemplateHoldsEverySynthesisedSoundWithItsMix) {
   }
 }
 
+TEST_F(AudioManagerTest, TheThemesStreamAndTheMenuThemeResumesWhereItWasLeft) {
+  ASSERT_TRUE(testing_audio::OpenBackend(AudioBackend::Loopback));
+  AudioDevice& device = AudioDevice::Get();
+  AudioManager* am = AudioManagerTemplate()->GetComponent<AudioManager>();
+  Engine::Get().RunFrames(62);
+  AudioSource* music = am->amp->musicSource.get();
+  am->MainTheme.Play();
+  Engine::Get().RunFrames(30 + 120);  // the fade-out of nothing, then two seconds of the theme
+  EXPECT_EQ(music->clip(), SoundBank::Get().clip(GameSound::MainTheme));
+  EXPECT_TRUE(music->isPlaying());
+  EXPECT_NEAR(music->time(), 2.0f, 0.05f);
+  device.ResetRenderedPeak();
+  Engine::Get().RunFrames(30);
+  EXPECT_GT(device.renderedPeak(), 0.1f) << "the streamed theme is heard";
+
+  am->GameTheme.Play();
+  const float left = am->MainTheme.time;
+  EXPECT_NEAR(left, 2.5f, 0.05f);
+  Engine::Get().RunFrames(30 + 90);
+  EXPECT_EQ(music->clip(), SoundBank::Get().clip(GameSound::GameTheme));
+  EXPECT_NEAR(music->time(), 1.5f, 0.05f);  // a Music track starts at its beginning
+  am->MainTheme.Play();
+  Engine::Get().RunFrames(30 + 60);
+  EXPECT_EQ(music->clip(), SoundBank::Get().clip(GameSound::MainTheme));
+  EXPECT_NEAR(music->time(), left + 1.0f, 0.05f);
+}
+
 TEST_F(AudioManagerTest, TheBusiestMomentOfPlayStillLeavesHeadroom) {
   ASSERT_TRUE(testing_audio::OpenBackend(AudioBackend::Loopback));
   AudioDevice& device = AudioDevice::Get();

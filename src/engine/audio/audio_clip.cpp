@@ -12,6 +12,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <exception>
 #include <utility>
 
 namespace zz {
@@ -68,7 +69,11 @@ void AudioClip::TakeSamples(std::vector<int16_t> pcm) {
 bool AudioClip::TakeSamplesIfReady() {
   if (!pending_.valid()) return true;
   if (pending_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
-  TakeSamples(pending_.get());
+  try {
+    TakeSamples(pending_.get());
+  } catch (const std::exception& e) {
+    Log::Warning("AudioClip '" + name_ + "': its samples could not be made (" + e.what() + "); it plays silent");
+  }
   return true;
 }
 

@@ -63,7 +63,8 @@ struct NoiseBurst {
   uint32_t seed = 1;
 };
 
-// One band-limited wave period, sampled, with a guard point for interpolation.
+// One band-limited wave period, sampled, with a guard point for interpolation. One table per
+// Wave is made on first use and kept for the run: six tables of 4097 floats (98 KB), no more.
 using WaveTable = std::array<float, (1 << 12) + 1>;
 
 // The attack / decay / sustain / release level of a sound `length` samples long, sample by sample.

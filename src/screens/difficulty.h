@@ -22,7 +22,10 @@ namespace zz {
 
 struct DifficultyOptions {
   // Seconds from the ball starting to fall to the earliest tap, one attempt each.
-  std::vector<float> reactions = {0.20f, 0.22f, 0.24f, 0.26f, 0.28f, 0.30f, 0.32f, 0.34f};
+  // Fifteen steps of 0.01 s: fine enough that neighbouring levels' figures tell a trend from
+  // the noise of one attempt.
+  std::vector<float> reactions = {0.20f, 0.21f, 0.22f, 0.23f, 0.24f, 0.25f, 0.26f, 0.27f,
+                                  0.28f, 0.29f, 0.30f, 0.31f, 0.32f, 0.33f, 0.34f};
   float beginnerReaction = 0.25f;
 };
 

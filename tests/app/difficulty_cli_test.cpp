@@ -32,7 +32,7 @@ TEST(DifficultyCommandTest, Tutorial_OneJsonObjectPerLevelAndAPlot) {
     EXPECT_GE(figure, 0);
     EXPECT_LE(figure, 1);
     EXPECT_TRUE(j["wins"].is_object());
-    EXPECT_EQ(j["wins"].size(), 8u);
+    EXPECT_EQ(j["wins"].size(), 15u);  // one per reaction time, 0.20 s to 0.34 s
     EXPECT_TRUE(j["beginnerWins"].is_boolean());
   }
   EXPECT_EQ(levels[1]["coinLevel"], true);  // level 10 is a coin level

@@ -135,13 +135,13 @@ TEST_F(SimAttemptTest, AnAttemptSynthesisesNoSound) {
 }
 
 TEST_F(SimAttemptTest, APlayingAttemptTakesNothingFromTheHeap) {
-  // Level 73 has cannons, lasers, platforms (some switching) and coins; the bot's taps of a
+  // Level 54 has cannons, lasers, platforms (some switching) and coins; the bot's taps of a
   // first attempt are replayed, so the counted one is sure to climb through all of them.
-  const SimResult warm = Play(73);
+  const SimResult warm = Play(54);
   ASSERT_EQ(warm.outcome, SimOutcome::Win);
 
   SimOptions o;
-  o.level = 73;
+  o.level = 54;
   o.player = SimPlayer::Taps;
   o.taps = warm.taps;
   SimSession s(o, settings);

@@ -64,27 +64,117 @@ float ClosestDistanceSquared(Vec2 p, const BotSegment& s, Vec2& closest) {
   return d.x * d.x + d.y * d.y;
 }
 
-// The ball meets one capsule: a spiked one kills, a plain one sends it back by its bounce. Like
-// the engine's continuous collision, the ball leaves the surface from the moment it touched it
-// within the substep `dt`, not from where the substep found it.
-void Touch(ZigzagBot::Flight& f, const BotSegment& s, const BotCapsule& c, float radius, float dt) {
+// A plain surface the ball has run into within a substep.
+struct Hit {
+  Vec2 closest{};  // the nearest point of the capsule's core
+  Vec2 n{};        // from the surface to the ball
+  float reach = 0;
+  float bounce = 0;
+  float since = 0;  // how long ago, within the substep, the ball touched it
+};
+constexpr int kMaxHits = 4;
+
+// The ball meets one capsule: a spiked one kills; a plain one is a hit (false: no touch).
+bool Meet(ZigzagBot::Flight& f, const BotSegment& s, const BotCapsule& c, float radius, float dt, Hit& hit) {
   const float reach = radius + s.radius + (c.deadly ? ZigzagBot::kSolidMargin : 0.0f);
   Vec2 closest;
   const float d2 = ClosestDistanceSquared(f.p, s, closest);
-  if (d2 >= reach * reach) return;
+  if (d2 >= reach * reach) return false;
   if (c.deadly) {
     f.dead = true;
-    return;
+    return true;
   }
   const float d = std::sqrt(d2);
-  const Vec2 n = d > 1e-5f ? (f.p - closest) / d : Vec2{0, 1};
-  const float vn = f.v.x * n.x + f.v.y * n.y;
+  hit.closest = closest;
+  hit.n = d > 1e-5f ? (f.p - closest) / d : Vec2{0, 1};
+  hit.reach = reach;
+  hit.bounce = c.bounce;
+  const float vn = Dot(f.v, hit.n);
+  hit.since = vn < 0 ? std::min(dt, (reach - d) / -vn) : 0;
+  return true;
+}
+
+// The hits of one substep in the order the engine's continuous collision meets them, the
+// earliest first: each plain surface the ball moves into sends it back by its bounce. Where
+// two surfaces meet (a slope over the wall below it) the order decides the way out: a jump
+// into that wedge that meets the slope first goes back down, whatever the wall does after.
+// Like the engine, the ball leaves a surface from the moment it touched it, not from where the
+// substep found it.
+void Bounce(ZigzagBot::Flight& f, std::array<Hit, kMaxHits>& hits, int count) {
+  for (int i = 1; i < count; ++i)  // a handful at most: insertion, the earliest first
+    for (int j = i; j > 0 && hits[static_cast<size_t>(j)].since > hits[static_cast<size_t>(j - 1)].since; --j)
+      std::swap(hits[static_cast<size_t>(j)], hits[static_cast<size_t>(j - 1)]);
   float since = 0;
-  if (vn < 0) {
-    since = std::min(dt, (reach - d) / -vn);
-    f.v -= n * ((1 + c.bounce) * vn);
+  for (int i = 0; i < count; ++i) {
+    const Hit& h = hits[static_cast<size_t>(i)];
+    const float vn = Dot(f.v, h.n);
+    if (vn < 0) {
+      f.v -= h.n * ((1 + h.bounce) * vn);
+      since = std::max(since, h.since);
+    }
+    const float along = Dot(f.p - h.closest, h.n);
+    if (along < h.reach) f.p += h.n * (h.reach - along);
   }
-  f.p = closest + n * reach + f.v * since;
+  f.p += f.v * since;
+}
+
+// A surface the ball rests against as a physics step begins.
+struct Pressed {
+  Vec2 n{};  // from the surface to the ball
+  float vn = 0;
+  float bounce = 0;
+};
+
+// The engine answers the surfaces the ball already touches as a step begins all at once, before
+// it moves: each one it moves into sends it back by its bounce, solved together. This matters
+// where two surfaces meet, as under a slope against the wall below it: a jump pressed into that
+// wedge goes back down off the slope, where the surfaces taken one after the other (the wall,
+// then the slope met on the way) would let it climb.
+void AnswerPressedSurfaces(ZigzagBot::Flight& f, const ZigzagBot::Ball& ball, const BotWorld& world, float at) {
+  constexpr float kPressSlop = 0.005f;  // the engine's contacts keep about this much overlap
+  constexpr float kReach = BotWorld::kNearReach;
+  Pressed a, b;  // the two it moves into fastest
+  bool hasA = false, hasB = false;
+  for (const uint8_t i : world.CapsulesNear(f.p.y)) {
+    if (f.p.x + kReach < world.sweepLeft(i) || f.p.x - kReach > world.sweepRight(i)) continue;
+    const BotCapsule& c = world.capsule(i);
+    if (c.deadly) continue;  // met in the step's substeps
+    const BotSegment& s = c.motion == BotCapsule::Motion::Static ? world.StillCapsule(i) : world.CapsuleAt(i, at);
+    const float reach = ball.radius + s.radius + kPressSlop;
+    Vec2 closest;
+    const float d2 = ClosestDistanceSquared(f.p, s, closest);
+    if (d2 >= reach * reach) continue;
+    const float d = std::sqrt(d2);
+    const Vec2 n = d > 1e-5f ? (f.p - closest) / d : Vec2{0, 1};
+    const Pressed p{n, Dot(f.v, n), c.bounce};
+    if (p.vn >= 0) continue;
+    if (!hasA || p.vn < a.vn) {
+      b = a, hasB = hasA;
+      a = p, hasA = true;
+    } else if (!hasB || p.vn < b.vn) {
+      b = p, hasB = true;
+    }
+  }
+  if (!hasA) return;
+  const float ra = -(1 + a.bounce) * a.vn;
+  if (hasB) {
+    // v' = v + la na + lb nb, with each surface's answer met and neither pulling.
+    const float k = Dot(a.n, b.n);
+    const float det = 1 - k * k;
+    const float rb = -(1 + b.bounce) * b.vn;
+    if (det > 1e-4f) {
+      const float la = (ra - k * rb) / det, lb = (rb - k * ra) / det;
+      if (la >= 0 && lb >= 0) {
+        f.v += a.n * la + b.n * lb;
+        return;
+      }
+    }
+    // Only one of them pushes: the one whose answer also leaves the other behind.
+    const Vec2 viaA = f.v + a.n * ra, viaB = f.v + b.n * rb;
+    f.v = Dot(viaA, b.n) >= Dot(viaB, a.n) ? viaA : viaB;
+    return;
+  }
+  f.v += a.n * ra;
 }
 
 }  // namespace
@@ -105,6 +195,7 @@ void ZigzagBot::Jump(Flight& f, const Ball& ball) {
   f.v = {f.dir * ball.jump.x, ball.jump.y};
   f.held = false;
   f.fell = false;
+  f.touching = true;  // it may jump from against a surface
 }
 
 void ZigzagBot::Advance(Flight& f, float until, const Ball& ball, const BotWorld& world) {
@@ -116,9 +207,12 @@ void ZigzagBot::Advance(Flight& f, float until, const Ball& ball, const BotWorld
   }
   constexpr float kReach = BotWorld::kNearReach;
   while (!f.dead && !f.won && f.nextStep <= until + kStepSlack) {
-    // One physics step: gravity, then the move, looked at in substeps so no wall is skipped.
+    // One physics step: gravity, the surfaces the ball presses on, then the move, looked at in
+    // substeps so no wall is skipped.
     f.v.y += ball.gravity * ball.step;
     const float start = f.nextStep - ball.step;
+    if (f.touching) AnswerPressedSurfaces(f, ball, world, start);
+    f.touching = false;
     if (Quiet(f, ball, world)) {
       // Nothing within reach of this step's path: one move does, and the lava and the fall-out
       // line, met on a straight path, are met at its ends.
@@ -135,12 +229,20 @@ void ZigzagBot::Advance(Flight& f, float until, const Ball& ball, const BotWorld
     for (int k = 1; k <= kSubsteps && !f.dead && !f.won && f.t < start + ball.step - kStepSlack; ++k) {
       f.p += f.v * (ball.step / kSubsteps);
       f.t = start + ball.step * static_cast<float>(k) / kSubsteps;
+      std::array<Hit, kMaxHits> hits;
+      int hitCount = 0;
       for (const uint8_t i : world.CapsulesNear(f.p.y)) {
         if (f.p.x + kReach < world.sweepLeft(i) || f.p.x - kReach > world.sweepRight(i)) continue;
         const BotCapsule& c = world.capsule(i);
-        Touch(f, c.motion == BotCapsule::Motion::Static ? world.StillCapsule(i) : world.CapsuleAt(i, f.t), c,
-              ball.radius, ball.step / kSubsteps);
+        Hit& hit = hits[static_cast<size_t>(std::min(hitCount, kMaxHits - 1))];
+        if (Meet(f, c.motion == BotCapsule::Motion::Static ? world.StillCapsule(i) : world.CapsuleAt(i, f.t), c,
+                 ball.radius, ball.step / kSubsteps, hit))
+          hitCount = std::min(hitCount + 1, kMaxHits);
         if (f.dead) return;
+      }
+      if (hitCount > 0) {
+        Bounce(f, hits, hitCount);
+        f.touching = true;
       }
       if (f.p.y > f.bestY) f.bestY = f.p.y;
       if (world.hasFinish() && f.p.y + ball.triggerRadius >= world.finishY() - kFinishReach) {

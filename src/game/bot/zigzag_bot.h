@@ -96,6 +96,9 @@ class ZigzagBot {
     float fellAt = 0;   // when the ball last started to fall (valid when `fell`)
     bool fell = false;  // it has started to fall since its last jump
     bool held = false;  // held still until the next jump (before the first tap, after a revive)
+    // It may rest against a surface as the next step begins (after a contact, a jump, or when
+    // the flight starts from the game), so that step looks for the surfaces it presses on.
+    bool touching = true;
     bool dead = false;
     bool won = false;
   };

@@ -2,6 +2,7 @@
 // in each game state, and that it sees death coming.
 #include "game/bot/zigzag_bot.h"
 
+#include "game/floor.h"
 #include "game/play_rig.h"
 
 #include <gtest/gtest.h>
@@ -69,6 +70,77 @@ TEST_F(ZigzagBotTest, ItsModelFliesTheBallAsTheEngineDoes) {
     worst = std::max(worst, std::max(std::abs(real.x - f.p.x), std::abs(real.y - f.p.y)));
   }
   EXPECT_LT(worst, 0.05f);
+}
+
+// A jump into the wedge between a wall and the underside of the slope above it. The engine meets
+// whichever surface the ball reaches first: the slope sends it back down, the wall alone lets it
+// climb along the slope. The foreseen flight must go the same way as the engine's.
+TEST_F(ZigzagBotTest, AJumpIntoTheWedgeUnderASlopeGoesWhereTheEngineSends) {
+  struct Case {
+    const char* what;
+    FloorSideType slope;
+    int side;
+    float y;  // the ball's height above the slope's floor line before the jump
+    bool down;  // the engine sends it back down
+  };
+  const Case cases[] = {
+      {"short slope, left, meets the slope", FloorSideType::UP_1, 0, -0.9f, true},
+      {"short slope, right, meets the slope", FloorSideType::UP_1, 1, -0.9f, true},
+      {"long slope, left, meets the slope", FloorSideType::UP_2_1, 0, -0.8f, true},
+      {"short slope, right, pressed on the wall", FloorSideType::UP_1, 1, -1.0f, false},
+      {"long slope, left, pressed on the wall", FloorSideType::UP_2_1, 0, -1.0f, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PlayRig rig({TestRow{.levelHeight = 40}}, 2);
+    rig.Begin();
+    rig.gc->gameState = State::Play;
+    Floor* slope = nullptr;
+    for (Floor* f : rig.gc->gameFloors)
+      if (!slope || std::abs(f->posY - 5) < std::abs(slope->posY - 5)) slope = f;
+    for (Floor* f : rig.gc->gameFloors) {
+      f->sideTypes = {FloorSideType::Wall_0, FloorSideType::Wall_0};
+      f->isSpike = {false, false};
+      f->ApplyChanges();
+    }
+    slope->sideTypes[static_cast<size_t>(c.side)] = c.slope;
+    slope->ApplyChanges();
+    PlayRig::Frames(2);
+    // Towards the wall and falling, a frame before the jump.
+    const float toWall = c.side == 0 ? -1.0f : 1.0f;
+    rig.ball->node()->SetPosition({toWall * 5.74f, slope->posY + c.y, 0});
+    rig.body->SetIsKinematic(false);
+    rig.body->SetVelocity({toWall * 12.5f, -6});
+    rig.ball->jumpForce.x = toWall * PlayerController::kJumpForceX;
+    PlayRig::Frames(1);
+
+    BotWorld world;
+    world.Capture(*rig.gc, -100, 100);
+    ZigzagBot::Ball ball;
+    ball.radius = PlayRig::kRadius;
+    ball.triggerRadius = PlayRig::kTriggerRadius;
+    ball.gravity = Physics2D::gravity().y * BallFeel::kGravityScale;
+    ball.jump = {PlayerController::kJumpForceX * 0.02f / BallFeel::kMass, BallFeel::kJumpForce.y * 0.02f / BallFeel::kMass};
+    ZigzagBot::Flight f;
+    const Vec3 p = rig.ball->node()->position();
+    f.p = {p.x, p.y};
+    f.v = rig.body->velocity();
+    f.bestY = p.y;
+    f.nextStep = Time::fixedDeltaTime() * (1 - Engine::Get().interpolationAlpha());
+    ZigzagBot::Jump(f, ball);
+    rig.ball->Jump();
+    float worst = 0;
+    for (int frame = 1; frame <= 12; ++frame) {
+      PlayRig::Frames(1);
+      ZigzagBot::Advance(f, static_cast<float>(frame) / 60.0f, ball, world);
+      ASSERT_FALSE(f.dead);
+      const Vec3 real = rig.ball->node()->position();
+      worst = std::max(worst, std::max(std::abs(real.x - f.p.x), std::abs(real.y - f.p.y)));
+    }
+    EXPECT_EQ(rig.body->velocity().y < 0, c.down);
+    EXPECT_EQ(f.v.y < 0, c.down);
+    EXPECT_LT(worst, 0.2f);
+  }
 }
 
 // It plans when something changes, not every frame, and climbs all the same.

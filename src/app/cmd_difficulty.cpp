@@ -153,10 +153,11 @@ void SetupDifficulty(CLI::App& root, CommandContext& ctx) {
       "Each level is played by the built-in player at a person's limits (a reaction of at least\n"
       "0.2 s after the ball starts to fall, at most 3 taps a second) once for each of the 15\n"
       "reaction times from 0.20 s to 0.34 s in steps of 0.01 s, and by a beginner's rhythm (a tap\n"
-      "0.25 s after each fall starts). Levels 1 to 200 take about a minute and a half on one core.\n"
+      "0.25 s after each fall starts). Levels 1 to 200 take well under a minute on one core.\n"
       "The figure is the share of the reaction times won: 1 is easy, 0 is won by nobody. Every\n"
       "attempt is a fresh one, without the tutorial and without the revive; the same levels\n"
-      "give the same figures on every run. --plot writes the curve as a PNG picture.\n"
+      "give the same figures on every run. --plot writes the curve as a PNG picture, with the\n"
+      "mean of each 20 levels.\n"
       "Exit status: 0 measured, 1 an error, 2 a bad option.");
   cmd->add_option("--from", o->from, "First level, counted from 1")->required()->check(CLI::Range(1, INT_MAX))->type_name("A");
   cmd->add_option("--to", o->to, "Last level, counted from 1")->required()->check(CLI::Range(1, INT_MAX))->type_name("B");

@@ -52,6 +52,7 @@ LevelDifficulty MeasureDifficulty(int level, GameSettings& settings, const Diffi
 
 bool WriteDifficultyPlot(const std::vector<LevelDifficulty>& levels, const std::string& path, std::string& error) {
   constexpr int kWidth = 1200, kHeight = 480;
+  constexpr int kBandLevels = 20;
   constexpr double kLeft = 60, kRight = 20, kTop = 30, kBottom = 50;
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kWidth, kHeight);
   cairo_t* cr = cairo_create(surface);
@@ -92,7 +93,25 @@ bool WriteDifficultyPlot(const std::vector<LevelDifficulty>& levels, const std::
   }
   cairo_move_to(cr, kLeft, kHeight - 12);
   cairo_show_text(cr, "level   (figure: share of reaction times won at human limits; green: coin level; "
-                      "ring: lost at a beginner's rhythm)");
+                      "ring: lost at a beginner's rhythm; orange: mean of each 20 levels)");
+
+  // The trend under the single levels: the mean of each band of 20 levels.
+  cairo_set_source_rgb(cr, 0.95, 0.55, 0.1);
+  cairo_set_line_width(cr, 3);
+  for (int bandFirst = first; bandFirst <= last; bandFirst += kBandLevels) {
+    double sum = 0;
+    int count = 0;
+    for (const LevelDifficulty& d : levels)
+      if (d.level >= bandFirst && d.level < bandFirst + kBandLevels) {
+        sum += d.figure;
+        ++count;
+      }
+    if (count == 0) continue;
+    const int bandLast = std::min(last, bandFirst + kBandLevels - 1);
+    cairo_move_to(cr, x(bandFirst), y(sum / count));
+    cairo_line_to(cr, x(bandLast), y(sum / count));
+    cairo_stroke(cr);
+  }
 
   // The curve, then each level's point.
   cairo_set_source_rgb(cr, 0.15, 0.35, 0.8);

@@ -42,8 +42,8 @@ struct LevelDifficulty {
 
 LevelDifficulty MeasureDifficulty(int level, GameSettings& settings, const DifficultyOptions& options);
 
-// A PNG plot of the figure against the level number, coin levels marked; false with `error`
-// set when it cannot be written.
+// A PNG plot of the figure against the level number, coin levels marked, with the mean of each
+// 20 levels; false with `error` set when it cannot be written.
 bool WriteDifficultyPlot(const std::vector<LevelDifficulty>& levels, const std::string& path, std::string& error);
 
 }  // namespace zz

@@ -17,6 +17,7 @@ SDL_Texture* BackdropCache::Find(const BackdropKey& key) {
   for (Slot& s : slots_)
     if (s.valid && s.key == key) {
       s.lastUse = clock_;
+      s.frame = frame_;
       return s.texture;
     }
   return nullptr;
@@ -25,9 +26,10 @@ SDL_Texture* BackdropCache::Find(const BackdropKey& key) {
 SDL_Texture* BackdropCache::BeginCompose(const BackdropKey& key) {
   if (unsupported_ || key.rect.w <= 0 || key.rect.h <= 0 || key.rect.w > kMaxSide || key.rect.h > kMaxSide)
     return nullptr;
-  Slot* slot = &slots_[0];
+  Slot* slot = nullptr;
   for (Slot& s : slots_)
-    if (s.lastUse < slot->lastUse) slot = &s;
+    if (!(s.valid && s.frame == frame_) && (!slot || s.lastUse < slot->lastUse)) slot = &s;
+  if (!slot) return nullptr;
   if (slot->texture && (slot->w != key.rect.w || slot->h != key.rect.h)) {
     SDL_DestroyTexture(slot->texture);
     slot->texture = nullptr;
@@ -54,6 +56,7 @@ SDL_Texture* BackdropCache::BeginCompose(const BackdropKey& key) {
   slot->key = key;
   slot->valid = true;
   slot->lastUse = ++clock_;
+  slot->frame = frame_;
   ++composes_;
   SDL_SetTextureBlendMode(slot->texture, SDL_BLENDMODE_NONE);
   return slot->texture;

@@ -5,6 +5,12 @@
 // gradient and a few hundred blended tiles; a flash is a white fill over the copy, so it
 // changes nothing here.
 //
+// Bound: one texture of the visible part's size (2 MiB for a 540 x 960 screen): the game shows
+// one background at a time (the game's or the start screen's). A second background in the same
+// frame does not take the slot from the first (which would compose both every frame); it is
+// drawn directly.
+//
+//   cache.BeginFrame();                          // once a frame, before drawing
 //   BackdropKey key{...};
 //   if (SDL_Texture* t = cache.Find(key)) { ... copy t ... }
 //   else if (SDL_Texture* t = cache.BeginCompose(key)) { ... draw at -key.rect.x, -key.rect.y ...;
@@ -41,7 +47,7 @@ struct BackdropKey {
 
 class BackdropCache {
  public:
-  static constexpr int kSlots = 2;
+  static constexpr int kSlots = 1;
   // Larger backgrounds are drawn directly.
   static constexpr int kMaxSide = 4096;
 
@@ -50,10 +56,13 @@ class BackdropCache {
   BackdropCache(const BackdropCache&) = delete;
   BackdropCache& operator=(const BackdropCache&) = delete;
 
+  // A new frame: a slot used in the frame before may be given to another background.
+  void BeginFrame() { ++frame_; }
   // The composed texture for `key`, or null.
   SDL_Texture* Find(const BackdropKey& key);
   // Makes the slot for `key` the render target (a texture of key.rect's size, cleared); null
-  // when render targets are not available, and the caller draws directly.
+  // when render targets are not available or every slot already served another background this
+  // frame, and the caller draws directly.
   SDL_Texture* BeginCompose(const BackdropKey& key);
   // Back to the renderer's own output, with its viewport and clip as they were.
   void EndCompose();
@@ -67,10 +76,12 @@ class BackdropCache {
     BackdropKey key{};
     bool valid = false;
     uint64_t lastUse = 0;
+    uint64_t frame = 0;  // the frame it was last used in
   };
   SDL_Renderer* renderer_;
   std::array<Slot, kSlots> slots_{};
   uint64_t clock_ = 0;
+  uint64_t frame_ = 1;
   int composes_ = 0;
   bool unsupported_ = false;
   SDL_Rect savedClip_{};

@@ -277,6 +277,7 @@ void Renderer::Draw(float alpha) {
   UpdateViewport();
   textures_.Sync();
   copies_.BeginFrame(textures_.generation());
+  backdrops_.BeginFrame();
   ctx_.pixelScale = scale_;
   ctx_.time = Time::time();
   Collect();

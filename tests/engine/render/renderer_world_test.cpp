@@ -185,6 +185,30 @@ TEST_F(RendererWorldTest, AStillBackgroundIsComposedOnceAndAgainWhenItChanges) {
   EXPECT_TRUE(SameColor(Pixel(95, 100), kBackground));  // the camera's clear beside it
 }
 
+TEST_F(RendererWorldTest, ASecondStillBackgroundInTheFrameIsDrawnDirectlyAndTheFirstKeepsItsCopy) {
+  // Two opaque backgrounds side by side: red over blue on the left, green over white on the right.
+  Material left("Background"), right("Background");
+  left.SetMainColor({1, 0, 0, 1});
+  left.SetColor("_BottomColor", {0, 0, 1, 1});
+  right.SetMainColor({0, 1, 0, 1});
+  right.SetColor("_BottomColor", {1, 1, 1, 1});
+  for (auto [material, x] : {std::pair{&left, -2.5f}, std::pair{&right, 2.5f}}) {
+    SpriteRenderer* sr = MakeSprite("Background", {x, 0}, "");
+    sr->drawMode = SpriteDrawMode::Sliced;
+    sr->size = {5, 20};
+    sr->material = material;
+  }
+  BackdropCache& cache = renderer->backdrops();
+  for (int frame = 0; frame < 4; ++frame) {
+    Draw();
+    EXPECT_EQ(cache.composes(), 1) << "frame " << frame;  // not both, every frame
+    EXPECT_TRUE(SameColor(Pixel(25, 1), {1, 0, 0}, 8));
+    EXPECT_TRUE(SameColor(Pixel(25, 198), {0, 0, 1}, 8));
+    EXPECT_TRUE(SameColor(Pixel(75, 1), {0, 1, 0}, 8));
+    EXPECT_TRUE(SameColor(Pixel(75, 198), {1, 1, 1}, 8));
+  }
+}
+
 TEST_F(RendererWorldTest, TheViewIsClearedUnlessAnOpaqueBackgroundHidesAllOfIt) {
   Material bg("Background");
   bg.SetMainColor({1, 0, 0, 1});

@@ -32,17 +32,24 @@ using testing_audio::Tone;
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-class AudioPlayerTest : public ::testing::TestWithParam<AudioBackend> {
+// The backend, and whether the music tracks are streamed clips (as the game's are).
+struct Setup {
+  AudioBackend backend;
+  bool streamedTracks;
+};
+
+class AudioPlayerTest : public ::testing::TestWithParam<Setup> {
  protected:
   void SetUp() override {
     Engine::Get().Reset();
     PreferenceStore::Close();  // memory only, empty
     RemoteConfig::Set(std::string(TimeManager::kUseServerTime), int64_t{0});
-    ASSERT_TRUE(OpenBackend(GetParam()));
+    ASSERT_TRUE(OpenBackend(GetParam().backend));
     shortSound = Tone(0.2, 880);
     longSound = Tone(3.0, 330);
-    trackA = Tone(60.0, 220, 0.3f, 8000);
-    trackB = Tone(20.0, 440, 0.3f, 8000);
+    auto track = GetParam().streamedTracks ? testing_audio::StreamedTone : Tone;
+    trackA = track(60.0, 220, 0.3f, 8000);
+    trackB = track(20.0, 440, 0.3f, 8000);
   }
   void TearDown() override {
     Engine::Get().Reset();
@@ -377,8 +384,12 @@ TEST_P(AudioPlayerTest, AClipWithoutAPlayerOrSoundIsQuiet) {
   EXPECT_FALSE(bound.amp);
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, AudioPlayerTest, ::testing::Values(AudioBackend::Null, AudioBackend::Loopback),
-                         [](const auto& info) { return BackendName(info.param); });
+INSTANTIATE_TEST_SUITE_P(Backends, AudioPlayerTest,
+                         ::testing::Values(Setup{AudioBackend::Null, false}, Setup{AudioBackend::Loopback, false},
+                                           Setup{AudioBackend::Loopback, true}),
+                         [](const auto& info) {
+                           return BackendName(info.param.backend) + (info.param.streamedTracks ? "StreamedMusic" : "");
+                         });
 
 }  // namespace
 }  // namespace zz

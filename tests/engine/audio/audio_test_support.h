@@ -28,21 +28,24 @@ inline std::unique_ptr<AudioClip> Tone(double seconds, double hz = 440, float am
 // Not a whole number of blocks, so loop ends fall inside blocks.
 constexpr int64_t kLoopFrames = 10007;
 
-inline float Wave(int64_t frame, double hz) {
-  return 0.5f * static_cast<float>(std::sin(2 * std::numbers::pi * hz * static_cast<double>(frame) / 44100.0));
+inline float Wave(int64_t frame, double hz, int frequency = 44100, float amplitude = 0.5f) {
+  return amplitude *
+         static_cast<float>(std::sin(2 * std::numbers::pi * hz * static_cast<double>(frame) / frequency));
 }
 
-// A loop of a sine whose reader takes `prepareSteps` steps to get ready and counts the frames
-// it has read.
+// A loop of `frames` frames of a sine whose reader takes `prepareSteps` steps to get ready and
+// counts the frames it has read.
 class SineStream : public AudioStream {
  public:
-  explicit SineStream(double hz, int prepareSteps = 1) : hz_(hz), prepareSteps_(prepareSteps) {}
+  explicit SineStream(double hz, int prepareSteps = 1, int64_t frames = kLoopFrames, int frequency = 44100,
+                      float amplitude = 0.5f)
+      : hz_(hz), prepareSteps_(prepareSteps), frames_(frames), frequency_(frequency), amplitude_(amplitude) {}
   std::unique_ptr<AudioStreamReader> Open(int64_t frame) const override {
     return std::make_unique<Reader>(*this, frame);
   }
   std::vector<float> Whole() const {
-    std::vector<float> pcm(kLoopFrames);
-    for (int64_t i = 0; i < kLoopFrames; ++i) pcm[static_cast<size_t>(i)] = Wave(i, hz_);
+    std::vector<float> pcm(static_cast<size_t>(frames_));
+    for (int64_t i = 0; i < frames_; ++i) pcm[static_cast<size_t>(i)] = Wave(i, hz_, frequency_, amplitude_);
     return pcm;
   }
   mutable std::atomic<int64_t> framesRead{0};
@@ -54,8 +57,8 @@ class SineStream : public AudioStream {
     bool Prepare() override { return ++steps_ >= s_.prepareSteps_; }
     void Read(std::span<int16_t> out) override {
       for (int16_t& v : out) {
-        v = AudioClip::ToPcm16(Wave(frame_, s_.hz_));
-        frame_ = (frame_ + 1) % kLoopFrames;
+        v = AudioClip::ToPcm16(Wave(frame_, s_.hz_, s_.frequency_, s_.amplitude_));
+        frame_ = (frame_ + 1) % s_.frames_;
       }
       s_.framesRead += static_cast<int64_t>(out.size());
     }
@@ -67,7 +70,18 @@ class SineStream : public AudioStream {
   };
   double hz_;
   int prepareSteps_;
+  int64_t frames_;
+  int frequency_;
+  float amplitude_;
 };
+
+// Tone's sound as a streamed clip.
+inline std::unique_ptr<AudioClip> StreamedTone(double seconds, double hz = 440, float amplitude = 0.5f,
+                                               int frequency = 44100) {
+  const auto frames = static_cast<int64_t>(seconds * frequency);
+  return std::make_unique<AudioClip>("streamed tone", 1, frequency, frames,
+                                     std::make_unique<SineStream>(hz, 1, frames, frequency, amplitude));
+}
 
 // Opens the backend a test runs on; OpenAL Soft is told to use no sound card.
 inline bool OpenBackend(AudioBackend backend) {

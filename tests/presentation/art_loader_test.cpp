@@ -5,6 +5,8 @@
 #include "presentation/art/art_loader.h"
 
 #include "engine/render/image_library.h"
+#include "engine/render/renderer_software.h"
+#include "engine/render/renderer_textures.h"
 #include "presentation/art/art_names.h"
 #include "presentation/art/game_art.h"
 #include "presentation/art/menu_art.h"
@@ -85,6 +87,23 @@ TEST(ArtLoaderTest, APictureLetGoIsDrawnAgainToTheSameBytesEvenOneOfAPair) {
     ASSERT_NE(again, nullptr) << img->name;
     EXPECT_TRUE(std::equal(kept.begin(), kept.end(), again)) << img->name;
   }
+}
+
+TEST(ArtLoaderTest, OnceTheGameArtIsUploadedTheLibraryHoldsNoPixelsAndShowsWhatItDrawsAgain) {
+  ImageLibrary lib(1.0f);
+  art::DrawGameArt(lib, BallSettings::BuiltInTable(), 0, -1, art::OnDemandArt::Describe);
+  SoftwareRenderTarget target(16, 16);
+  ASSERT_TRUE(target.ok()) << target.error();
+  TextureCache cache(target.renderer());
+  cache.SetLibrary(&lib);
+  cache.Sync();
+  EXPECT_GT(cache.releasedBytes(), size_t{1} << 20);
+  // The store shows every ball and the chest opens: each drawn when first shown, then let go.
+  for (const ImageLibrary::Image& img : lib.images()) {
+    if (img.width == 0) continue;
+    EXPECT_NE(cache.Find(&img), nullptr) << img.name;
+  }
+  EXPECT_EQ(lib.pixelBytes(), 0u);
 }
 
 TEST(ArtLoaderTest, ALoaderDroppedBeforeItsPicturesAreTakenWaitsForItsWorkers) {

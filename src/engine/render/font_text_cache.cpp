@@ -33,11 +33,16 @@ TextCache::TextCache(SDL_Renderer* renderer, FontLibrary& fonts) : renderer_(ren
 TextCache::~TextCache() { Clear(); }
 
 void TextCache::Clear() {
-  for (Entry& e : entries_) {
-    if (e.block.texture) SDL_DestroyTexture(e.block.texture);
-    e.block = {};
-    e.used = false;
+  for (Entry& e : entries_) Drop(e);
+}
+
+void TextCache::Drop(Entry& e) {
+  if (e.block.texture) {
+    SDL_DestroyTexture(e.block.texture);
+    textureBytes_ -= static_cast<size_t>(e.block.width) * static_cast<size_t>(e.block.height) * 4;
   }
+  e.block = {};
+  e.used = false;
 }
 
 int TextCache::size() const {
@@ -88,8 +93,7 @@ const TextBlock* TextCache::Get(std::string_view text, const TextStyle& requeste
     if (!e.used ? victim->used : (victim->used && e.lastUse < victim->lastUse)) victim = &e;
   }
   Entry& e = *victim;
-  if (e.block.texture) SDL_DestroyTexture(e.block.texture);
-  e.block = {};
+  Drop(e);
   e.used = true;
   e.hash = hash;
   e.text.assign(text.data(), text.size());
@@ -98,6 +102,15 @@ const TextBlock* TextCache::Get(std::string_view text, const TextStyle& requeste
   e.style.font = e.font;
   e.lastUse = useClock_;
   Render(e);
+  // Over the budget: the blocks used longest ago go until it fits (the new one stays).
+  while (textureBytes_ > kMaxTextureBytes) {
+    Entry* oldest = nullptr;
+    for (Entry& other : entries_)
+      if (other.used && other.block.texture && &other != &e && (!oldest || other.lastUse < oldest->lastUse))
+        oldest = &other;
+    if (!oldest) break;
+    Drop(*oldest);
+  }
   return e.empty ? nullptr : &e.block;
 }
 
@@ -163,6 +176,8 @@ void TextCache::Render(Entry& e) {
   int width = 0;
   for (const Line& l : lines_) width = std::max(width, MeasureWidth(font, text.substr(l.start, l.length)));
   if (width <= 0 || width > kMaxBlockSide || height > kMaxBlockSide) return;
+  const size_t bytes = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
+  if (bytes > kMaxTextureBytes) return;
 
   SDL_Surface* block = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!block) return;
@@ -191,6 +206,7 @@ void TextCache::Render(Entry& e) {
   SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
   e.block = {texture, width, height, e.style.pixelSize, n};
   e.empty = false;
+  textureBytes_ += bytes;
 }
 
 }  // namespace zz

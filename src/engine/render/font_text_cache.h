@@ -2,8 +2,9 @@
 // A block is keyed by its text, font, pixel size, wrap width, line alignment and line spacing;
 // the colour is not part of the key, since blocks are tinted when drawn. Looking up a block
 // that exists allocates nothing, so a label whose text did not change costs one hash and one
-// scan of the table. The table holds kCapacity blocks; when it is full the block used longest
-// ago is dropped.
+// scan of the table. Bounds: kCapacity blocks and kMaxTextureBytes of their textures in all;
+// when either is reached the blocks used longest ago are dropped, and a block larger than the
+// whole budget is not rendered.
 //
 //   TextCache texts(sdlRenderer, fonts);
 //   TextStyle style;
@@ -43,6 +44,8 @@ struct TextBlock {
 class TextCache {
  public:
   static constexpr int kCapacity = 256;
+  // Bytes of the blocks' textures (4 a pixel) held at most: four full 2x screens of text.
+  static constexpr size_t kMaxTextureBytes = size_t{32} << 20;
   // Longest text rendered; longer text is cut there (at a character boundary).
   static constexpr size_t kMaxTextBytes = 4096;
 
@@ -60,6 +63,8 @@ class TextCache {
   // Blocks rendered since the cache was made.
   int renders() const { return renders_; }
   int size() const;
+  // Bytes of the textures held (width x height x 4 of every block).
+  size_t textureBytes() const { return textureBytes_; }
 
  private:
   struct Entry {
@@ -75,6 +80,7 @@ class TextCache {
   static uint64_t Hash(std::string_view text, const TextStyle& style);
   bool Matches(const Entry& e, uint64_t hash, std::string_view text, const TextStyle& style) const;
   void Render(Entry& e);
+  void Drop(Entry& e);
   // Splits the text into lines (at '\n', and at spaces to fit the wrap width).
   void Layout(TTF_Font* font, std::string_view text, int wrapWidth);
   int MeasureWidth(TTF_Font* font, std::string_view text);
@@ -84,6 +90,7 @@ class TextCache {
   std::array<Entry, kCapacity> entries_{};
   uint64_t useClock_ = 0;
   int renders_ = 0;
+  size_t textureBytes_ = 0;
   // Render-time scratch.
   struct Line {
     size_t start, length;

@@ -33,6 +33,11 @@
 // whole number of copies (at least one), each stretched a little to fill the length exactly, so
 // the teeth of spiked walls keep their shape at any length and none is cut in half.
 //
+// Bounds: one entry per name, and entries are never removed, so the library holds what the game
+// names (its art: about a hundred and twenty pictures). Pixels are held only by pictures that
+// cannot be drawn again and by those not yet made textures: once the game's art is uploaded the
+// library holds no pixels at all (pixelBytes() is 0).
+//
 // Threads: reading is safe from any thread while nobody writes; writes are for one thread.
 #pragma once
 

@@ -86,6 +86,27 @@ TEST_F(RendererTextTest, AFullCacheDropsTheBlockUsedLongestAgo) {
   EXPECT_EQ(texts().renders(), renders + 1);
 }
 
+TEST_F(RendererTextTest, AFloodOfLargeTextsStaysWithinTheTextureBudgetAndKeepsTheNewest) {
+  TextStyle style;
+  style.pixelSize = 200;
+  style.wrapWidth = 1000;
+  // Each block is about a megabyte: a few dozen pass the budget long before the table is full.
+  const std::string words = "ZIGZAG LEVEL COMPLETE ZIGZAG LEVEL COMPLETE ZIGZAG";
+  const TextBlock* last = nullptr;
+  for (int i = 0; i < 120; ++i) {
+    last = texts().Get(words + std::to_string(i), style);
+    ASSERT_NE(last, nullptr);
+    EXPECT_LE(texts().textureBytes(), TextCache::kMaxTextureBytes) << "after " << i;
+  }
+  EXPECT_LT(texts().size(), 120);
+  EXPECT_GT(static_cast<size_t>(last->width) * last->height * 4 * 2, size_t{1} << 20);  // blocks were large
+  const int renders = texts().renders();
+  EXPECT_EQ(texts().Get(words + "119", style), last);  // the newest stayed
+  EXPECT_EQ(texts().renders(), renders);
+  texts().Clear();
+  EXPECT_EQ(texts().textureBytes(), 0u);
+}
+
 TEST(FontLibraryTest, UnknownNamesAndBadFilesFallBackToTheDefaultAndNoneMeansNoText) {
   FontLibrary fonts;
   if (!fonts.available()) GTEST_SKIP() << "no font installed";

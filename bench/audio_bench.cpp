@@ -13,6 +13,7 @@
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -27,7 +28,9 @@ double HeapMB() {
 // Heap bytes the sound holds, step by step as the game takes them: the OpenAL device (beside one
 // opened with OpenAL Soft's defaults), the short sounds in their buffers, the menu theme
 // streaming. Beside them the former way of keeping the music: both themes as whole float loops,
-// once in the clip and once in OpenAL. Runs first: the sound bank is made once per process.
+// once in the clip and once in OpenAL. With them the milliseconds from asking for the bank to
+// the button click being ready and to every short sound being ready. Runs first: the sound bank
+// is made once per process.
 void BM_AudioHeap(benchmark::State& state) {
   setenv("ALSOFT_DRIVERS", "null", 1);
   zz::Engine::Get().Reset();
@@ -48,8 +51,16 @@ void BM_AudioHeap(benchmark::State& state) {
     state.counters["openal_MB"] = HeapMB() - before;
 
     before = HeapMB();
+    const auto start = std::chrono::steady_clock::now();
     const zz::SoundBank& bank = zz::SoundBank::Get();
+    const auto msSinceStart = [&] {
+      return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    };
+    state.counters["bank_call_ms"] = msSinceStart();  // what the main thread pays
+    while (!bank.clip(zz::GameSound::ButtonNormal)->ready()) zz::AudioDevice::Get().TakeReadyClips();
+    state.counters["click_ready_ms"] = msSinceStart();  // the first sound a player hears
     bank.WaitUntilMade();
+    state.counters["all_ready_ms"] = msSinceStart();
     state.counters["clips_MB"] = HeapMB() - before;
 
     before = HeapMB();

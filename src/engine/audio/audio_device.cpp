@@ -96,7 +96,6 @@ bool AudioDevice::Install(Opened opened, AudioBackend backend, bool resumeLoops)
   ALCint frequency = 0;
   alcGetIntegerv(device, ALC_FREQUENCY, 1, &frequency);
   outputFrequency_ = frequency > 0 ? frequency : 44100;
-  floatBuffers_ = alIsExtensionPresent("AL_EXT_FLOAT32");
   directChannels_ = alIsExtensionPresent("AL_SOFT_direct_channels");
   // No sound of the game is placed in space: nothing fades with distance.
   alDistanceModel(AL_NONE);
@@ -168,7 +167,6 @@ void AudioDevice::Close() {
   backend_ = AudioBackend::Null;
   deviceName_ = "null";
   outputFrequency_ = 44100;
-  floatBuffers_ = false;
   directChannels_ = false;
   MoveObjectsToBackend();
 }

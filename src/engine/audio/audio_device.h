@@ -61,8 +61,6 @@ class AudioDevice : public FrameSystem {
   const std::string& deviceName() const { return deviceName_; }
   // Output frames per second (Hz) of the open device; 44100 for the null backend.
   int outputFrequency() const { return outputFrequency_; }
-  // True when OpenAL takes 32-bit float buffers (AL_EXT_FLOAT32).
-  bool floatBuffers() const { return floatBuffers_; }
 
   // --- loopback only ---
   // Each frame renders the frame's real time of sound; off, only RenderLoopback mixes.
@@ -114,7 +112,6 @@ class AudioDevice : public FrameSystem {
   AudioBackend backend_ = AudioBackend::Null;
   std::string deviceName_ = "null";
   int outputFrequency_ = 44100;
-  bool floatBuffers_ = false;
   bool directChannels_ = false;  // AL_SOFT_direct_channels: stereo clips skip virtual speakers
   void* device_ = nullptr;   // ALCdevice*
   void* context_ = nullptr;  // ALCcontext*

@@ -43,7 +43,6 @@ void StreamVoice::Unqueue(bool all) {
 void StreamVoice::Start(const AudioClip& clip, double seconds, bool loop) {
   Unqueue(true);
   alSourcei(source_, AL_LOOPING, AL_FALSE);
-  clip_ = &clip;
   clipFrames_ = clip.samples();
   frequency_ = clip.frequency();
   loop_ = loop;

@@ -52,7 +52,6 @@ class StreamVoice {
   std::array<int, kQueueBuffers> bufferFrames_{};
   int queued_ = 0;     // buffers in the source's queue
   int firstQueued_ = 0;
-  const AudioClip* clip_ = nullptr;
   int64_t queueStart_ = 0;  // frame of the clip where the queue's first buffer begins
   int64_t clipFrames_ = 0;
   int frequency_ = 44100;

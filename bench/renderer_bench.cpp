@@ -206,29 +206,41 @@ void BM_DrawGameScene(benchmark::State& state) {
   state.counters["calls"] = s.draw.drawCalls;
 }
 
-// Every frame of the recorded level-15 win drawn as it is played: the CPU time of each drawn
-// frame (this thread's, so other programs on a loaded machine count less), p50 and p99. The
-// goal is p99 <= 2 ms.
+// Every frame of the recorded level-15 win drawn as it is played, the attempt played kAttempts
+// times: the CPU time of each drawn frame (this thread's, so other programs on a loaded machine
+// count less), p50 and p99. The first frame of an attempt uploads the pictures and renders the
+// texts: it is left out of the percentiles and reported on its own. The goal is p99 <= 2 ms.
 void BM_DrawPlayedAttempt(benchmark::State& state) {
-  std::vector<double> ms;
+  constexpr int kAttempts = 3;
+  std::vector<double> ms, first;
   for (auto _ : state) {
-    state.PauseTiming();
-    PlayedLevel level;
-    state.ResumeTiming();
-    while (level.Step()) {
-      const double start = ThreadCpuSeconds();
-      level.renderer().Draw(0.5f);
-      ms.push_back((ThreadCpuSeconds() - start) * 1e3);
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+      state.PauseTiming();
+      PlayedLevel level;
+      state.ResumeTiming();
+      bool warm = false;
+      while (level.Step()) {
+        const double start = ThreadCpuSeconds();
+        level.renderer().Draw(0.5f);
+        (warm ? ms : first).push_back((ThreadCpuSeconds() - start) * 1e3);
+        warm = true;
+      }
     }
   }
   std::sort(ms.begin(), ms.end());
-  auto at = [&ms](double q) { return ms.empty() ? 0.0 : ms[static_cast<size_t>(q * static_cast<double>(ms.size() - 1))]; };
+  std::sort(first.begin(), first.end());
+  auto at = [](const std::vector<double>& v, double q) {
+    return v.empty() ? 0.0 : v[static_cast<size_t>(q * static_cast<double>(v.size() - 1))];
+  };
   state.counters["frames"] = static_cast<double>(ms.size());
-  state.counters["cpu_ms_p50"] = at(0.5);
-  state.counters["cpu_ms_p99"] = at(0.99);
+  state.counters["cpu_ms_p50"] = at(ms, 0.5);
+  state.counters["cpu_ms_p99"] = at(ms, 0.99);
+  state.counters["cpu_ms_max"] = ms.empty() ? 0.0 : ms.back();
+  state.counters["first_frame_ms"] = at(first, 0.5);
   zz::bench::GoalTable::Row("software renderer, CPU per drawn frame of play at 540 x 960",
-                            Fmt("p50 %.2f ms, p99 %.2f ms", at(0.5), at(0.99)), Fmt("%zu frames", ms.size()),
-                            "p99 <= 2 ms", at(0.99) <= 2);
+                            Fmt("p50 %.2f ms, p99 %.2f ms", at(ms, 0.5), at(ms, 0.99)),
+                            Fmt("%zu frames of %d attempts; first frame %.1f ms", ms.size(), kAttempts, at(first, 0.5)),
+                            "p99 <= 2 ms", at(ms, 0.99) <= 2);
 }
 
 void BM_DrawTestPattern(benchmark::State& state) { DrawFrames(state, BuildTestPattern); }

@@ -23,6 +23,14 @@ SDL_Texture* BackdropCache::Find(const BackdropKey& key) {
   return nullptr;
 }
 
+bool BackdropCache::Admit(const BackdropKey& key) {
+  for (const BackdropKey& k : missed_)
+    if (k == key) return true;
+  missed_[static_cast<size_t>(nextMissed_)] = key;
+  nextMissed_ = (nextMissed_ + 1) % kRemembered;
+  return false;
+}
+
 SDL_Texture* BackdropCache::BeginCompose(const BackdropKey& key) {
   if (unsupported_ || key.rect.w <= 0 || key.rect.h <= 0 || key.rect.w > kMaxSide || key.rect.h > kMaxSide)
     return nullptr;

@@ -5,6 +5,9 @@
 // gradient and a few hundred blended tiles; a flash is a white fill over the copy, so it
 // changes nothing here.
 //
+// A background that changes from frame to frame (a zoom, a colour fade) is not composed: only a
+// key asked for a second time is, so a moving background is drawn directly, once a frame.
+//
 // Bound: one texture of the visible part's size (2 MiB for a 540 x 960 screen): the game shows
 // one background at a time (the game's or the start screen's). A second background in the same
 // frame does not take the slot from the first (which would compose both every frame); it is
@@ -13,6 +16,7 @@
 //   cache.BeginFrame();                          // once a frame, before drawing
 //   BackdropKey key{...};
 //   if (SDL_Texture* t = cache.Find(key)) { ... copy t ... }
+//   else if (!cache.Admit(key)) { ... draw directly ... }
 //   else if (SDL_Texture* t = cache.BeginCompose(key)) { ... draw at -key.rect.x, -key.rect.y ...;
 //                                                       cache.EndCompose(); ... copy t ... }
 #pragma once
@@ -60,6 +64,8 @@ class BackdropCache {
   void BeginFrame() { ++frame_; }
   // The composed texture for `key`, or null.
   SDL_Texture* Find(const BackdropKey& key);
+  // Whether `key`, not composed, was asked for before (among the last kRemembered keys missed).
+  bool Admit(const BackdropKey& key);
   // Makes the slot for `key` the render target (a texture of key.rect's size, cleared); null
   // when render targets are not available or every slot already served another background this
   // frame, and the caller draws directly.
@@ -80,6 +86,9 @@ class BackdropCache {
   };
   SDL_Renderer* renderer_;
   std::array<Slot, kSlots> slots_{};
+  static constexpr int kRemembered = 2;
+  std::array<BackdropKey, kRemembered> missed_{};
+  int nextMissed_ = 0;
   uint64_t clock_ = 0;
   uint64_t frame_ = 1;
   int composes_ = 0;

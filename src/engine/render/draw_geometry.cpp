@@ -104,6 +104,46 @@ void GradientQuad(DrawBatch& batch, const Affine2& m, const Rect& local, const U
   batch.AddQuadIndices(v);
 }
 
+bool GradientFill(DrawBatch& batch, const Affine2& m, const Rect& local, SDL_Color top, SDL_Color bottom) {
+  constexpr float kTurned = 1e-4f;
+  if (!batch.snapsToPixels() || batch.texture() || top.a != 255 || bottom.a != 255) return false;
+  if (std::fabs(m.b) > kTurned * std::fabs(m.d) || std::fabs(m.c) > kTurned * std::fabs(m.a)) return false;
+  const Vec2 upper = m.Apply({local.xMin(), local.yMax()}), lower = m.Apply({local.xMax(), local.yMin()});
+  const float yTop = upper.y, yBottom = lower.y;  // where the top colour and the bottom one are
+  if (!(std::fabs(yBottom - yTop) >= 1) || !std::isfinite(yTop) || !std::isfinite(yBottom) ||
+      !std::isfinite(upper.x) || !std::isfinite(lower.x))
+    return false;
+  float x0 = std::round(std::min(upper.x, lower.x)), x1 = std::round(std::max(upper.x, lower.x));
+  float y0 = std::round(std::min(yTop, yBottom)), y1 = std::round(std::max(yTop, yBottom));
+  if (batch.culling()) {
+    const SDL_FRect& c = batch.cullRect();
+    x0 = std::max(x0, std::floor(c.x));
+    x1 = std::min(x1, std::ceil(c.x + c.w));
+    y0 = std::max(y0, std::floor(c.y));
+    y1 = std::min(y1, std::ceil(c.y + c.h));
+  }
+  if (x1 <= x0 || y1 <= y0) return true;
+  constexpr int kSteps = 256;
+  auto rowColor = [&](float y) {
+    const float v = (y + 0.5f - yTop) / (yBottom - yTop);
+    const int i = std::clamp(static_cast<int>(std::floor(v * kSteps)), 0, kSteps - 1);
+    const int n = kSteps - 1;
+    auto mix = [i, n](Uint8 a, Uint8 b) { return static_cast<Uint8>((a * (n - i) + b * i + n / 2) / n); };
+    return SDL_Color{mix(top.r, bottom.r), mix(top.g, bottom.g), mix(top.b, bottom.b), 255};
+  };
+  auto same = [](SDL_Color a, SDL_Color b) { return a.r == b.r && a.g == b.g && a.b == b.b; };
+  float runStart = y0;
+  SDL_Color run = rowColor(y0);
+  for (float y = y0 + 1; y <= y1; ++y) {
+    const SDL_Color c = y < y1 ? rowColor(y) : run;
+    if (y < y1 && same(c, run)) continue;
+    batch.TryFillRect({x0, runStart}, {x1, y}, run);
+    runStart = y;
+    run = c;
+  }
+  return true;
+}
+
 int Repeated(DrawBatch& batch, const Affine2& m, const Rect& local, float s0, float s1, float t0, float t1,
              SDL_Color color) {
   if (!(std::fabs(s1 - s0) > kEpsilon) || !(std::fabs(t1 - t0) > kEpsilon) || local.width == 0 ||

@@ -37,6 +37,13 @@ void Quad(DrawBatch& batch, const Affine2& m, const Rect& local, const UvRect& u
 void GradientQuad(DrawBatch& batch, const Affine2& m, const Rect& local, const UvRect& uv, SDL_Color top,
                   SDL_Color bottom);
 
+// An opaque upright gradient (`top` at local yMax, `bottom` at yMin) as fills of the rows that
+// share a colour, for renderers that fill faster than they stretch (SDL's software one): each
+// row takes the colour a 256-step gradient picture stretched over `local` would give it; only the
+// rows and columns inside the cull rectangle are filled. False when it cannot be drawn that way
+// (the caller stretches its gradient picture). The batch's state must be plain colour.
+bool GradientFill(DrawBatch& batch, const Affine2& m, const Rect& local, SDL_Color top, SDL_Color bottom);
+
 // A repeating picture over `local`: pattern coordinate s runs from s0 at the left edge to s1 at
 // the right one, t from t0 at the bottom to t1 at the top; one copy of the picture per unit of
 // s and t (u = frac(s), v = 1 - frac(t)). Returns the number of cells drawn.

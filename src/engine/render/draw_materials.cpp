@@ -100,12 +100,15 @@ BackgroundParts PartsOf(DrawContext& ctx, const Material& material, Color tint, 
 void BackgroundLayers(DrawContext& ctx, const Affine2& m, const Rect& local, const Material& material,
                       const BackgroundParts& p, float localPerSpriteUnit) {
   DrawBatch& batch = *ctx.batch;
-  SDL_Texture* gradient = ctx.gradients ? ctx.gradients->Get(p.top, p.bottom) : nullptr;
-  if (gradient) {
-    Layer(ctx, m, local, gradient, PictureShape{}, Color::White(), p.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-  } else {
-    batch.SetState(nullptr, SDL_BLENDMODE_BLEND);
-    geometry::GradientQuad(batch, m, local, UvRect::Full(), ToSdlColor(p.top), ToSdlColor(p.bottom));
+  // Filled row by row where that is faster than stretching the gradient's picture.
+  batch.SetState(nullptr, SDL_BLENDMODE_BLEND);
+  if (!geometry::GradientFill(batch, m, local, ToSdlColor(p.top), ToSdlColor(p.bottom))) {
+    if (SDL_Texture* gradient = ctx.gradients ? ctx.gradients->Get(p.top, p.bottom) : nullptr) {
+      Layer(ctx, m, local, gradient, PictureShape{}, Color::White(),
+            p.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    } else {
+      geometry::GradientQuad(batch, m, local, UvRect::Full(), ToSdlColor(p.top), ToSdlColor(p.bottom));
+    }
   }
   const ImageLibrary::Image* image = p.tile;
   const float ppu = image && image->sprite.pixelsPerUnit > 0 ? image->sprite.pixelsPerUnit : 100;
@@ -129,8 +132,8 @@ void BackgroundLayers(DrawContext& ctx, const Affine2& m, const Rect& local, con
 
 void Background(DrawContext& ctx, const Affine2& m, const Rect& local, const Material& material, Color tint,
                 float localPerSpriteUnit) {
-  // An upright, opaque background is drawn once into a texture and copied while it stays the
-  // same; its flash is then a white fill over the copy (moving every pixel towards white by the
+  // An upright, opaque background that stays the same (asked for again unchanged) is drawn once
+  // into a texture and copied while it stays so; a moving one is drawn directly. Its flash is then a white fill over the copy (moving every pixel towards white by the
   // flash's share, as folding it in would), so a flash does not draw the background anew.
   const BackgroundParts parts = PartsOf(ctx, material, tint, false);
   if (ctx.backdrops && parts.opaque && m.b == 0 && m.c == 0) {
@@ -162,7 +165,7 @@ void Background(DrawContext& ctx, const Affine2& m, const Rect& local, const Mat
     const float rx = static_cast<float>(key.rect.x), ry = static_cast<float>(key.rect.y);
     const Affine2 upright = Affine2::Translation(rx, ry);
     SDL_Texture* composed = ctx.backdrops->Find(key);
-    if (!composed) {
+    if (!composed && ctx.backdrops->Admit(key)) {
       ctx.batch->Flush();
       composed = ctx.backdrops->BeginCompose(key);
       if (composed) {

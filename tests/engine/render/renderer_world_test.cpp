@@ -153,7 +153,7 @@ TEST_F(RendererWorldTest, ABackgroundFarLargerThanTheViewShowsItsMiddlePart) {
   EXPECT_TRUE(SameColor(Pixel(0, 100), {0.5f, 0, 0.5f}, 8));
 }
 
-TEST_F(RendererWorldTest, AStillBackgroundIsComposedOnceAndAgainWhenItChanges) {
+TEST_F(RendererWorldTest, AStillBackgroundIsComposedOnceAndAgainWhenItChangesButAMovingOneNever) {
   Material bg("Background");
   bg.SetMainColor({1, 0, 0, 1});
   bg.SetColor("_BottomColor", {0, 0, 1, 1});
@@ -164,6 +164,8 @@ TEST_F(RendererWorldTest, AStillBackgroundIsComposedOnceAndAgainWhenItChanges) {
   MakeSprite("Ball", {0, 0}, "white", {0, 1, 0, 1}, 1);
   BackdropCache& cache = renderer->backdrops();
   Draw();
+  EXPECT_EQ(cache.composes(), 0);  // drawn directly until it shows the same a second time
+  EXPECT_TRUE(SameColor(Pixel(50, 1), {1, 0, 0}, 8));
   Draw();
   Draw();
   EXPECT_EQ(cache.composes(), 1);
@@ -177,12 +179,19 @@ TEST_F(RendererWorldTest, AStillBackgroundIsComposedOnceAndAgainWhenItChanges) {
   EXPECT_EQ(cache.composes(), 1);
   bg.SetColor("_BottomColor", {0, 1, 0, 1});
   Draw();
+  Draw();
   EXPECT_EQ(cache.composes(), 2);
   EXPECT_TRUE(SameColor(Pixel(50, 198), {0, 1, 0}, 8));
-  camera->node()->SetPosition({1, 0, -10});  // moved on the screen
-  Draw();
-  EXPECT_EQ(cache.composes(), 3);
+  // Moving every frame (a zoom): drawn directly each time, never composed.
+  for (int i = 1; i <= 5; ++i) {
+    camera->node()->SetPosition({0.2f * static_cast<float>(i), 0, -10});
+    Draw();
+  }
+  EXPECT_EQ(cache.composes(), 2);
   EXPECT_TRUE(SameColor(Pixel(95, 100), kBackground));  // the camera's clear beside it
+  EXPECT_TRUE(SameColor(Pixel(50, 198), {0, 1, 0}, 8));
+  Draw();  // still again
+  EXPECT_EQ(cache.composes(), 3);
 }
 
 TEST_F(RendererWorldTest, ASecondStillBackgroundInTheFrameIsDrawnDirectlyAndTheFirstKeepsItsCopy) {
@@ -201,7 +210,8 @@ TEST_F(RendererWorldTest, ASecondStillBackgroundInTheFrameIsDrawnDirectlyAndTheF
   BackdropCache& cache = renderer->backdrops();
   for (int frame = 0; frame < 4; ++frame) {
     Draw();
-    EXPECT_EQ(cache.composes(), 1) << "frame " << frame;  // not both, every frame
+    // Both drawn directly the first time they show; then one composed, not both, every frame.
+    EXPECT_EQ(cache.composes(), frame == 0 ? 0 : 1) << "frame " << frame;
     EXPECT_TRUE(SameColor(Pixel(25, 1), {1, 0, 0}, 8));
     EXPECT_TRUE(SameColor(Pixel(25, 198), {0, 0, 1}, 8));
     EXPECT_TRUE(SameColor(Pixel(75, 1), {0, 1, 0}, 8));

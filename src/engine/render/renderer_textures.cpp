@@ -140,7 +140,6 @@ void TextureCache::Upload(const ImageLibrary::Image& image, Slot& slot) {
 void TextureCache::Sync() {
   if (!library_) return;
   if (library_->version() == syncedVersion_ && library_->size() == syncedCount_) return;
-  const size_t releasedBefore = releasedBytes_;
   for (const ImageLibrary::Image& image : library_->images()) {
     auto [it, added] = slots_.try_emplace(&image);
     if (added) {
@@ -163,10 +162,12 @@ void TextureCache::Sync() {
   std::vector<uint8_t>().swap(redrawn_);
 #if defined(__GLIBC__)
   // Large pictures were drawn on worker threads, in their own malloc arenas; what they freed
-  // goes back to the system now rather than staying resident.
-  if (releasedBytes_ - releasedBefore >= kTrimBytes) malloc_trim(0);
-#else
-  (void)releasedBefore;
+  // goes back to the system (once a megabyte has been let go, over however many Syncs the art
+  // came in) rather than staying resident.
+  if (releasedBytes_ - releasedAtTrim_ >= kTrimBytes) {
+    malloc_trim(0);
+    releasedAtTrim_ = releasedBytes_;
+  }
 #endif
 }
 

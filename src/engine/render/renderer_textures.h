@@ -80,7 +80,7 @@ class TextureCache {
     int width = 0, height = 0;
     bool pending = false;  // an on-demand picture not uploaded since it changed
   };
-  // Pixels let go in one Sync above which the heap is trimmed.
+  // Pixels let go since the last trim above which the heap is trimmed.
   static constexpr size_t kTrimBytes = size_t{1} << 20;
   void Upload(const ImageLibrary::Image& image, Slot& slot);
   void Clear();
@@ -101,6 +101,7 @@ class TextureCache {
   SDL_Texture* softDot_ = nullptr;
   int uploads_ = 0;
   size_t releasedBytes_ = 0;
+  size_t releasedAtTrim_ = 0;
   uint64_t generation_ = 0;
 };
 

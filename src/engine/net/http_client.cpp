@@ -1,19 +1,12 @@
 #include "engine/net/http_client.h"
 
 #include "engine/net/address.h"
-
-#include <curl/curl.h>
+#include "engine/net/curl_library.h"
 
 #include <memory>
-#include <mutex>
 
 namespace zz::net {
 namespace {
-
-void GlobalInit() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 struct Transfer {
   std::string* body;
@@ -46,16 +39,16 @@ HttpGetResult Fail(HttpOutcome outcome, std::string error, long status = 0) {
 }
 
 // The scheme and host of the URL, as curl itself will read them.
-bool SplitUrl(const std::string& url, std::string& scheme, std::string& host) {
-  std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> handle(curl_url(), curl_url_cleanup);
-  if (!handle || curl_url_set(handle.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) return false;
+bool SplitUrl(const CurlApi& c, const std::string& url, std::string& scheme, std::string& host) {
+  std::unique_ptr<CURLU, decltype(c.url_cleanup)> handle(c.url(), c.url_cleanup);
+  if (!handle || c.url_set(handle.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) return false;
   char* part = nullptr;
-  if (curl_url_get(handle.get(), CURLUPART_SCHEME, &part, 0) != CURLUE_OK) return false;
+  if (c.url_get(handle.get(), CURLUPART_SCHEME, &part, 0) != CURLUE_OK) return false;
   scheme = part;
-  curl_free(part);
-  if (curl_url_get(handle.get(), CURLUPART_HOST, &part, 0) != CURLUE_OK) return false;
+  c.free(part);
+  if (c.url_get(handle.get(), CURLUPART_HOST, &part, 0) != CURLUE_OK) return false;
   host = part;
-  curl_free(part);
+  c.free(part);
   return true;
 }
 
@@ -78,41 +71,44 @@ std::string_view ToString(HttpOutcome outcome) {
 }
 
 HttpGetResult HttpGet(const HttpGetRequest& request, std::stop_token stop) {
+  std::string why;
+  const CurlApi* api = CurlLibrary(&why);
+  if (!api) return Fail(HttpOutcome::Failed, why);
+  const CurlApi& c = *api;
   std::string scheme, host;
-  if (!SplitUrl(request.url, scheme, host) || (scheme != "http" && scheme != "https"))
+  if (!SplitUrl(c, request.url, scheme, host) || (scheme != "http" && scheme != "https"))
     return Fail(HttpOutcome::BadUrl, "not an http or https address: " + request.url);
   if (scheme == "http" && !IsLoopbackHost(host))
     return Fail(HttpOutcome::InsecureUrl, "plain http is allowed only to loopback: " + request.url);
 
-  GlobalInit();
-  std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), curl_easy_cleanup);
+  std::unique_ptr<CURL, decltype(c.easy_cleanup)> curl(c.easy_init(), c.easy_cleanup);
   if (!curl) return Fail(HttpOutcome::Failed, "curl could not start");
 
   HttpGetResult result;
   Transfer transfer{&result.body, request.maxBytes, false, stop};
   char errorText[CURL_ERROR_SIZE] = {};
   CURL* h = curl.get();
-  curl_easy_setopt(h, CURLOPT_URL, request.url.c_str());
-  curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, scheme.c_str());
-  curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
-  curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, request.timeoutMs);
-  curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, request.timeoutMs);
-  curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
-  curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxBytes));
-  curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, OnData);
-  curl_easy_setopt(h, CURLOPT_WRITEDATA, &transfer);
-  curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
-  curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, OnProgress);
-  curl_easy_setopt(h, CURLOPT_XFERINFODATA, &transfer);
-  curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorText);
-  curl_easy_setopt(h, CURLOPT_USERAGENT, "zigzag");
-  curl_easy_setopt(h, CURLOPT_NOPROXY, "localhost,127.0.0.0/8,::1");
+  c.easy_setopt(h, CURLOPT_URL, request.url.c_str());
+  c.easy_setopt(h, CURLOPT_PROTOCOLS_STR, scheme.c_str());
+  c.easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
+  c.easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+  c.easy_setopt(h, CURLOPT_TIMEOUT_MS, request.timeoutMs);
+  c.easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, request.timeoutMs);
+  c.easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
+  c.easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+  c.easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxBytes));
+  c.easy_setopt(h, CURLOPT_WRITEFUNCTION, OnData);
+  c.easy_setopt(h, CURLOPT_WRITEDATA, &transfer);
+  c.easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+  c.easy_setopt(h, CURLOPT_XFERINFOFUNCTION, OnProgress);
+  c.easy_setopt(h, CURLOPT_XFERINFODATA, &transfer);
+  c.easy_setopt(h, CURLOPT_ERRORBUFFER, errorText);
+  c.easy_setopt(h, CURLOPT_USERAGENT, "zigzag");
+  c.easy_setopt(h, CURLOPT_NOPROXY, "localhost,127.0.0.0/8,::1");
 
-  const CURLcode rc = curl_easy_perform(h);
-  curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &result.status);
-  const std::string reason = errorText[0] ? errorText : curl_easy_strerror(rc);
+  const CURLcode rc = c.easy_perform(h);
+  c.easy_getinfo(h, CURLINFO_RESPONSE_CODE, &result.status);
+  const std::string reason = errorText[0] ? errorText : c.easy_strerror(rc);
   const std::string limit = std::to_string(request.maxBytes);
   switch (rc) {
     case CURLE_OK: break;

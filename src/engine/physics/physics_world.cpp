@@ -226,6 +226,7 @@ void PhysicsWorld::FixedStep(float dt) {
   for (size_t i = 0; i < colliders_.size(); ++i) colliders_[i]->SyncWithNode();
   // Pairs for shapes made or moved since the last step, so this step already updates them.
   FindNewContacts();
+  for (size_t i = 0; i < bodies_.size(); ++i) bodies_[i]->RestWhileIdle();
 
   // 2. The step.
   world_->Step(dt, velocityIterations, positionIterations);

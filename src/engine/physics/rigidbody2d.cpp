@@ -83,6 +83,7 @@ void Rigidbody2D::CreateBody() {
   previous_ = current_ = pose;
   nodeVersion_ = node()->transformVersion();
   teleported_ = false;
+  idleSteps_ = 0;
   ResetSamples();
   w.AdoptColliders(*this);
   ApplyMass();
@@ -136,6 +137,7 @@ void Rigidbody2D::SetBodyType(RigidbodyType2D type) {
   // Box2D drops the body's contacts on a type change; those that go on must not restart.
   PhysicsWorld::KeepContacts keep;
   body_->SetType(ToBox2D(type));
+  idleSteps_ = 0;
   ApplyMass();
   ResetSamples();
 }
@@ -283,6 +285,27 @@ void Rigidbody2D::BeforeStep(double stepEnd, float dt) {
   body_->SetTransform(b2Vec2(pose.position.x, pose.position.y), pose.rotation * kDeg2Rad);
   previous_ = current_ = pose;
   teleported_ = true;
+}
+
+void Rigidbody2D::RestWhileIdle() {
+  if (!body_ || bodyType_ != RigidbodyType2D::Kinematic) return;
+  const b2Vec2 p = body_->GetPosition();
+  const b2Vec2 v = body_->GetLinearVelocity();
+  const Vec2 position{p.x, p.y};
+  const float angle = body_->GetAngle();
+  // Any contact, even one not touching yet, keeps it in Box2D's islands as it would be.
+  const bool idle = !following_ && v.x == 0 && v.y == 0 && body_->GetAngularVelocity() == 0 &&
+                    !body_->GetContactList() && position == restPosition_ && angle == restAngle_;
+  restPosition_ = position;
+  restAngle_ = angle;
+  if (!idle) {
+    idleSteps_ = 0;
+    body_->SetAwake(true);
+    return;
+  }
+  // The first idle step still runs awake: Box2D fits the shapes' boxes to the body at rest.
+  if (idleSteps_ < 2) ++idleSteps_;
+  if (idleSteps_ == 2) body_->SetAwake(false);
 }
 
 void Rigidbody2D::AfterStep() {

@@ -121,6 +121,10 @@ class Rigidbody2D final : public Component {
   // Physics phases, called by the world: before and after each step (stepEnd: the game time
   // in seconds that the step reaches), and at the end of every frame.
   void BeforeStep(double stepEnd, float dt);
+  // Right before Box2D steps: a kinematic body that has stood still, untouched, since the
+  // step before is put to sleep, so Box2D skips it (its solve and its shape sync would change
+  // nothing); anything else wakes it.
+  void RestWhileIdle();
   void AfterStep();
   void SampleNode(double now);
   void ResetSamples();
@@ -148,6 +152,11 @@ class Rigidbody2D final : public Component {
   double samplePreviousTime_ = 0;
   double sampleCurrentTime_ = 0;
   bool teleported_ = false;
+  // Steps in a row the kinematic body has stood idle (2 at most), and where Box2D had it at the
+  // last look (units, radians).
+  int idleSteps_ = 0;
+  Vec2 restPosition_;
+  float restAngle_ = 0;
 
   uint32_t nodeVersion_ = 0;  // node's transformVersion when body and node last agreed
   Pose2D previous_;

@@ -213,6 +213,64 @@ TEST_F(NodeSyncTest, ChildCollidersMoveWithTheirBodyAndChangeBodiesWhenReparente
   EXPECT_EQ(Physics2D::OverlapPoint({0, 0}), box);
 }
 
+// A kinematic platform that has stood idle long enough for the engine to let Box2D skip it,
+// and then meets the ball: landed on, moved by code, or set going. The ball's path is the same
+// to the last bit as beside a platform kept busy all along (a trigger area of a resting
+// dynamic body overlapping it, placed far away in the idle run), bodies made in the same order.
+struct IdleCase {
+  const char* name;
+  void (*afterLanding)(Node* platform, Rigidbody2D* rb);
+};
+void PrintTo(const IdleCase& c, std::ostream* os) { *os << c.name; }
+
+class IdlePlatformTest : public PhysicsTest, public ::testing::WithParamInterface<IdleCase> {
+ protected:
+  std::vector<Vec2> BallPath(bool keptBusy) {
+    Engine::Get().Reset();
+    Engine::Get().renderEnabled = false;
+    Physics2D::SetGravity({0, -9.81f});
+    Node* platform = MakeBox("Platform", {0, 0}, {3, 0.5f});
+    auto* rb = platform->AddComponent<Rigidbody2D>();
+    rb->SetIsKinematic(true);
+    Node* keeper = MakeNode("Keeper", keptBusy ? Vec2{1, 0} : Vec2{40, 40});
+    auto* keeperBody = keeper->AddComponent<Rigidbody2D>();
+    keeperBody->SetGravityScale(0);
+    auto* area = keeper->AddComponent<CircleCollider2D>();
+    area->SetRadius(0.5f);
+    area->SetIsTrigger(true);
+    platform->AddComponent<CircleCollider2D>()->SetIsTrigger(true);
+    Engine::Get().RunFrames(120);  // idle for two seconds
+
+    Node* ball = MakeBall("Ball", {0.3f, 3});
+    std::vector<Vec2> path;
+    for (int i = 0; i < 240; ++i) {
+      if (i == 120) GetParam().afterLanding(platform, rb);
+      Engine::Get().RunFrames(1);
+      path.push_back(ball->position().xy());
+    }
+    return path;
+  }
+};
+
+TEST_P(IdlePlatformTest, AnIdleKinematicPlatformMeetsTheBallAsABusyOneDoes) {
+  const std::vector<Vec2> busy = BallPath(true);
+  const std::vector<Vec2> idle = BallPath(false);
+  ASSERT_EQ(busy.size(), idle.size());
+  for (size_t i = 0; i < busy.size(); ++i) {
+    ASSERT_EQ(busy[i].x, idle[i].x) << "frame " << i;
+    ASSERT_EQ(busy[i].y, idle[i].y) << "frame " << i;
+  }
+  EXPECT_GT(idle[119].y, 0.2f);  // it landed on the platform and did not fall through
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Meetings, IdlePlatformTest,
+    ::testing::Values(IdleCase{"Landed", [](Node*, Rigidbody2D*) {}},
+                      IdleCase{"MovedByCode", [](Node* p, Rigidbody2D*) { p->AddComponent<Slider>()->unitsPerSecond = {1.5f, 0.5f}; }},
+                      IdleCase{"SetGoing", [](Node*, Rigidbody2D* rb) { rb->SetVelocity({-1, 0.5f}); }},
+                      IdleCase{"Teleported", [](Node* p, Rigidbody2D*) { p->SetPosition({0.5f, -0.1f, 0}); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // A collider two levels below where the tree changes: it finds its rigidbody again when an
 // ancestor moves under a body or out from under one, with nothing done to its own node.
 struct AncestorCase {

@@ -154,12 +154,12 @@ bool PrepareGame(const ShotOptions& o, GameWorld& world, ShotScene& scene, std::
   dm->curLevel = o.level - 1;
   AudioManagerTemplate(SoundBank::Silent());  // a picture has no sound
   ImageLibrary& library = ImageLibrary::Main();
-  // Only the ball the player has on shows in the game scene.
+  // Only the ball the player has on shows in the game scene, and nothing of the menus.
   const auto& balls = BallSettings::BuiltInTable();
   const int skin = static_cast<int>(dm->curSkin);
   if (library.size() == 0)
     art::DrawGameArt(library, balls, 0, skin >= 0 && skin < static_cast<int>(balls.size()) ? skin : 0,
-                     art::OnDemandArt::Describe);
+                     art::OnDemandArt::Describe, /*withMenus=*/false);
   world.balls = BallSettings::BuiltIn(library);
   GameSceneContent content;
   content.gameSettings = &world.settings;

@@ -106,6 +106,28 @@ TEST(ArtLoaderTest, OnceTheGameArtIsUploadedTheLibraryHoldsNoPixelsAndShowsWhatI
   EXPECT_EQ(lib.pixelBytes(), 0u);
 }
 
+TEST(ArtLoaderTest, ARunOfTheGameSceneAloneMakesNothingOfTheMenus) {
+  const auto& balls = BallSettings::BuiltInTable();
+  auto names = [](const std::vector<art::ArtJob>& jobs) {
+    std::vector<std::string> out;
+    for (const art::ArtJob& j : jobs) out.push_back(j.label);
+    return out;
+  };
+  const std::vector<std::string> all = names(art::GameArtJobs(balls, 1.0f));
+  const std::vector<std::string> game = names(art::GameArtJobs(balls, 1.0f, 2, /*withMenus=*/false));
+  auto has = [](const std::vector<std::string>& v, std::string_view name) {
+    return std::find(v.begin(), v.end(), name) != v.end();
+  };
+  for (std::string_view menu : {art::kMakerLogo, art::kGameLogo, art::kIconSettings, art::kIconGift, art::kChestRays}) {
+    EXPECT_TRUE(has(all, menu)) << menu;
+    EXPECT_FALSE(has(game, menu)) << menu;
+  }
+  for (std::string_view inPlay : {art::kLava, art::kUiPanel, art::kIconCoin, art::kBallOutline})
+    EXPECT_TRUE(has(game, inPlay)) << inPlay;
+  EXPECT_TRUE(has(game, art::BallPictureName(2)));
+  EXPECT_FALSE(has(game, art::BallPictureName(3)));
+}
+
 TEST(ArtLoaderTest, ALoaderDroppedBeforeItsPicturesAreTakenWaitsForItsWorkers) {
   art::ArtLoader loader;
   loader.Start(art::GameArtJobs(BallSettings::BuiltInTable(), 1.0f), 2);

@@ -20,7 +20,7 @@ std::vector<Picture> OnePicture(Picture picture) {
   return out;
 }
 
-std::vector<ArtJob> GameArtJobs(const std::vector<BallTableRow>& balls, float scale, int onlyBall) {
+std::vector<ArtJob> GameArtJobs(const std::vector<BallTableRow>& balls, float scale, int onlyBall, bool withMenus) {
   std::vector<ArtJob> jobs;
   for (std::size_t i = 0; i < balls.size(); ++i) {
     if (onlyBall >= 0 && i != static_cast<std::size_t>(onlyBall)) continue;
@@ -36,8 +36,10 @@ std::vector<ArtJob> GameArtJobs(const std::vector<BallTableRow>& balls, float sc
   AppendLevelArtJobs(jobs, scale);
   AppendBackgroundJobs(jobs, scale);
   AppendHudJobs(jobs, scale);
-  AppendRewardJobs(jobs, scale);
-  AppendMenuJobs(jobs, scale);
+  if (withMenus) {
+    AppendRewardJobs(jobs, scale);
+    AppendMenuJobs(jobs, scale);
+  }
   return jobs;
 }
 
@@ -110,8 +112,8 @@ std::size_t MoveToFront(std::vector<ArtJob>& jobs, const std::vector<std::string
 }
 
 int DrawGameArt(ImageLibrary& library, const std::vector<BallTableRow>& balls, int threads, int onlyBall,
-                OnDemandArt onDemand) {
-  return RunArtJobs(GameArtJobs(balls, library.pixelScale(), onlyBall), library, threads, onDemand);
+                OnDemandArt onDemand, bool withMenus) {
+  return RunArtJobs(GameArtJobs(balls, library.pixelScale(), onlyBall, withMenus), library, threads, onDemand);
 }
 
 std::vector<const Texture*> BackgroundTiles(ImageLibrary& library) {

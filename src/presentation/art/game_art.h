@@ -46,8 +46,11 @@ std::vector<Picture> OnePicture(Picture picture);
 // Every picture of the game for this pixel scale: the balls of `balls` and their outline, the
 // level art, the background tiles and the HUD icons. The jobs read `balls`: keep it alive
 // until they have run. `onlyBall` >= 0 draws that one ball of the table and no other (a run
-// that shows one skin, such as a headless shot).
-std::vector<ArtJob> GameArtJobs(const std::vector<BallTableRow>& balls, float pixelScale, int onlyBall = -1);
+// that shows one skin, such as a headless shot). Without `withMenus` the pictures only the
+// splash and the start screen show (logos, menu icons, the rewards) are left out: a run that
+// shows the game scene alone.
+std::vector<ArtJob> GameArtJobs(const std::vector<BallTableRow>& balls, float pixelScale, int onlyBall = -1,
+                                bool withMenus = true);
 
 // Runs the jobs on up to `threads` threads (0: the machine's cores, at most 8) and puts every
 // picture into `library` in job order. Returns the number of pictures. Each picture keeps its
@@ -66,7 +69,7 @@ std::size_t MoveToFront(std::vector<ArtJob>& jobs, const std::vector<std::string
 
 // GameArtJobs at the library's pixel scale, run into the library.
 int DrawGameArt(ImageLibrary& library, const std::vector<BallTableRow>& balls, int threads = 0, int onlyBall = -1,
-                OnDemandArt onDemand = OnDemandArt::Draw);
+                OnDemandArt onDemand = OnDemandArt::Draw, bool withMenus = true);
 
 // The background tiles in order (entries reserved when not drawn yet).
 std::vector<const Texture*> BackgroundTiles(ImageLibrary& library);

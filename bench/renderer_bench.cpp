@@ -209,7 +209,8 @@ void BM_DrawGameScene(benchmark::State& state) {
 // Every frame of the recorded level-15 win drawn as it is played, the attempt played kAttempts
 // times: the CPU time of each drawn frame (this thread's, so other programs on a loaded machine
 // count less), p50 and p99. The first frame of an attempt uploads the pictures and renders the
-// texts: it is left out of the percentiles and reported on its own. The goal is p99 <= 2 ms.
+// texts: it is left out of the percentiles, and the first attempt's is reported on its own (the
+// later attempts' new renderers also have the pictures drawn anew). The goal is p99 <= 2 ms.
 void BM_DrawPlayedAttempt(benchmark::State& state) {
   constexpr int kAttempts = 3;
   std::vector<double> ms, first;
@@ -227,8 +228,8 @@ void BM_DrawPlayedAttempt(benchmark::State& state) {
       }
     }
   }
+  const double firstFrame = first.empty() ? 0.0 : first.front();
   std::sort(ms.begin(), ms.end());
-  std::sort(first.begin(), first.end());
   auto at = [](const std::vector<double>& v, double q) {
     return v.empty() ? 0.0 : v[static_cast<size_t>(q * static_cast<double>(v.size() - 1))];
   };
@@ -236,10 +237,10 @@ void BM_DrawPlayedAttempt(benchmark::State& state) {
   state.counters["cpu_ms_p50"] = at(ms, 0.5);
   state.counters["cpu_ms_p99"] = at(ms, 0.99);
   state.counters["cpu_ms_max"] = ms.empty() ? 0.0 : ms.back();
-  state.counters["first_frame_ms"] = at(first, 0.5);
+  state.counters["first_frame_ms"] = firstFrame;
   zz::bench::GoalTable::Row("software renderer, CPU per drawn frame of play at 540 x 960",
                             Fmt("p50 %.2f ms, p99 %.2f ms", at(ms, 0.5), at(ms, 0.99)),
-                            Fmt("%zu frames of %d attempts; first frame %.1f ms", ms.size(), kAttempts, at(first, 0.5)),
+                            Fmt("%zu frames of %d attempts; first frame %.1f ms", ms.size(), kAttempts, firstFrame),
                             "p99 <= 2 ms", at(ms, 0.99) <= 2);
 }
 

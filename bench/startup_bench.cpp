@@ -12,8 +12,10 @@
 // Counters: exec_to_frame_ms, from the spawn to the first drawn frame of the game scene (the
 // goal is 200 ms at most, of which at most 100 ms beyond bare_window_start_ms, the same for an
 // empty window with the same renderer); main_to_frame_ms, the same from the program's static set-up; then
-// each start-up phase's own milliseconds (the art is drawn while the sound is made, so its
-// counter is only the wait left after the sound). rss_MB is the resident memory while the
+// each start-up phase's own milliseconds, as the game's --timings report names them (video,
+// window and renderer are SDL's and the driver's, as in the empty window; the first frame's
+// pictures are drawn while the sound starts, so "first frame art" is only the wait left after
+// it; "art upload" is their upload, "first frame" the drawing and presenting). rss_MB is the resident memory while the
 // built-in player plays (peak of ten seconds), bare_window_MB that of an empty window with the
 // same renderer, game_share_MB the difference (the goal is 40 MB at most), anon_MB the private
 // memory alone. BM_SimProcessStart: `zigzag sim --max-frames 1` from spawn to exit (the goal is

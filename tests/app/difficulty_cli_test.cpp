@@ -18,15 +18,15 @@ namespace {
 TEST(DifficultyCommandTest, Tutorial_OneJsonObjectPerLevelAndAPlot) {
   TempDir dir;
   const std::string plot = dir.path() + "/curve.png";
-  const RunResult r = RunZigzag({"difficulty", "--from", "9", "--to", "10", "--json", "--plot", plot});
+  const RunResult r = RunZigzag({"difficulty", "--from", "10", "--to", "11", "--json", "--plot", plot});
   ASSERT_EQ(r.exitCode, 0) << r.err;
   std::istringstream lines(r.out);
   std::string line;
   std::vector<nlohmann::json> levels;
   while (std::getline(lines, line)) levels.push_back(nlohmann::json::parse(line));
   ASSERT_EQ(levels.size(), 2u);
-  EXPECT_EQ(levels[0]["level"], 9);
-  EXPECT_EQ(levels[1]["level"], 10);
+  EXPECT_EQ(levels[0]["level"], 10);
+  EXPECT_EQ(levels[1]["level"], 11);
   for (const nlohmann::json& j : levels) {
     const double figure = j["figure"];
     EXPECT_GE(figure, 0);
@@ -35,7 +35,7 @@ TEST(DifficultyCommandTest, Tutorial_OneJsonObjectPerLevelAndAPlot) {
     EXPECT_EQ(j["wins"].size(), 15u);  // one per reaction time, 0.20 s to 0.34 s
     EXPECT_TRUE(j["beginnerWins"].is_boolean());
   }
-  EXPECT_EQ(levels[1]["coinLevel"], true);  // level 10 is a coin level
+  EXPECT_EQ(levels[1]["coinLevel"], true);  // level 11 is a coin level
   const std::optional<Picture> png = LoadPng(plot);
   ASSERT_TRUE(png.has_value());
   EXPECT_GT(png->width, png->height);

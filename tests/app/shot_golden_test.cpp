@@ -85,7 +85,7 @@ const GoldenShot kShots[] = {
     {"game_level1_tap_to_play.png", 1, 30, nullptr, false, "the first level waiting: ball, tap hint, HUD, lava glow"},
     {"game_level15_climb.png", 15, 380, "game_level15.taps", false,
      "mid-climb among slanted walls: cannons, a laser's guns, the ball's trail"},
-    {"game_level10_coins.png", 10, 200, "game_level10.taps", false, "a coin level with coins on both sides"},
+    {"game_level8_coins.png", 8, 200, "game_level8.taps", false, "a coin level with coins on both sides"},
     {"game_level15_tall.png", 15, 300, "game_level15.taps", true, "the tall canvas: a bullet in flight, more column"},
     {"chest_closed.png", 1, 30, nullptr, false, "the free chest offered: closed, its prize, OPEN, the close button",
      "chest"},

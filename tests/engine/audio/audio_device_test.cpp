@@ -232,17 +232,23 @@ TEST_F(AudioDeviceTest, ADeviceOpenedInTheBackgroundIsTakenInByAFrameAndTheMusic
   music->SetClip(track.get());
   music->SetLoop(true);
   AudioDevice& device = AudioDevice::Get();
+  music->Play();
+  Engine::Get().RunFrames(30);  // half a second on the null backend first
   device.OpenDefaultInBackground();
   EXPECT_EQ(device.backend(), AudioBackend::Null);  // nothing waits for it
-  music->Play();
-  Engine::Get().RunFrames(30);
+  // Frames run on (many of them, headless: the 4 s loop may come round) until a frame takes
+  // the device in; the track is picked up where the null backend had it at that frame.
+  float lastOnNull = music->time();
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  while (device.backend() == AudioBackend::Null && std::chrono::steady_clock::now() < deadline) Engine::Get().RunFrames(1);
+  while (device.backend() == AudioBackend::Null && std::chrono::steady_clock::now() < deadline) {
+    lastOnNull = music->time();
+    Engine::Get().RunFrames(1);
+  }
   ASSERT_EQ(device.backend(), AudioBackend::Device);
   EXPECT_FALSE(device.opening());
   EXPECT_NE(track->alBuffer(), 0u);
-  EXPECT_TRUE(music->isPlaying());  // picked up where the null backend had it
-  EXPECT_GE(music->time(), 0.45f);
+  EXPECT_TRUE(music->isPlaying());
+  EXPECT_NEAR(music->time(), lastOnNull, 0.2f);  // the mixer may have run on a little since
   // Closed while a background open is still under way: it waits for it and closes it too.
   device.OpenDefaultInBackground();
   device.Close();

@@ -98,20 +98,25 @@ TEST_F(VideoReviveE2eTest, Tutorial_AWatchedVideoRevivesTheBallAndTheAttemptGoes
     return s.Share(watchBox, IsButtonGreen) > 0.4;
   });
   ASSERT_TRUE(offer) << "no continue offer with a video button after the fall";
-  // The panel pops open (its countdown ring drains on, so the picture never stands still).
-  std::this_thread::sleep_for(600ms);
-  offer = Shoot("offer_open");
-  EXPECT_GT(offer->Share(watchBox, IsButtonGreen), 0.4);
-  EXPECT_TRUE(ReadGameLook(*offer).dimmed) << Describe(ReadGameLook(*offer));
+  // The panel pops open over the dimmed game (its countdown ring drains on, so the picture never
+  // stands still).
+  offer = PollFor("offer_open", 5s, [&](const ScreenImage& s) {
+    return s.Share(watchBox, IsButtonGreen) > 0.4 && ReadGameLook(s).dimmed;
+  });
+  ASSERT_TRUE(offer) << "the continue offer never stood open over the dimmed game";
   EXPECT_LT(offer->Share(tapLabel, white), 0.01);
 
-  ClickCanvas(kWatchButton);
-  // The video covers the game: a dark backdrop, the offer's green gone.
+  // The video covers the game: a dark backdrop, the offer's green gone. The offer takes no press
+  // in its first 0.4 s, so a click that came too soon is made again.
   const Box wholeBox{0, 0, window_.width, window_.height};
-  std::optional<ScreenImage> video = PollFor("video", 5s, [&](const ScreenImage& s) {
-    return s.Share(watchBox, IsButtonGreen) < 0.02 && s.MedianLuma(wholeBox) < 30;
-  });
-  ASSERT_TRUE(video) << "no video overlay after the click on the video button";
+  std::optional<ScreenImage> video;
+  for (int click = 0; click < 5 && !video; ++click) {
+    ClickCanvas(kWatchButton);
+    video = PollFor("video", 1500ms, [&](const ScreenImage& s) {
+      return s.Share(watchBox, IsButtonGreen) < 0.02 && s.MedianLuma(wholeBox) < 30;
+    });
+  }
+  ASSERT_TRUE(video) << "no video overlay after the clicks on the video button";
   const Box closeBox = AroundInWindow(kVideoClose, 70, 70);
   const double closeBefore = video->Share(closeBox, [](Rgb c) { return c.luma() > 200; });
 

@@ -213,23 +213,28 @@ void BM_DrawGameScene(benchmark::State& state) {
 // later attempts' new renderers also have the pictures drawn anew). The goal is p99 <= 2 ms.
 void BM_DrawPlayedAttempt(benchmark::State& state) {
   constexpr int kAttempts = 3;
-  std::vector<double> ms, first;
+  // The level-start camera zoom: every picture changes pixel size in these frames of an attempt.
+  constexpr int kZoomFirst = 2, kZoomLast = 30;
+  std::vector<double> ms, first, zoom;
   for (auto _ : state) {
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
       state.PauseTiming();
       PlayedLevel level;
       state.ResumeTiming();
       bool warm = false;
-      while (level.Step()) {
+      for (int frame = 0; level.Step(); ++frame) {
         const double start = ThreadCpuSeconds();
         level.renderer().Draw(0.5f);
-        (warm ? ms : first).push_back((ThreadCpuSeconds() - start) * 1e3);
+        const double took = (ThreadCpuSeconds() - start) * 1e3;
+        (warm ? ms : first).push_back(took);
+        if (frame >= kZoomFirst && frame <= kZoomLast) zoom.push_back(took);
         warm = true;
       }
     }
   }
   const double firstFrame = first.empty() ? 0.0 : first.front();
   std::sort(ms.begin(), ms.end());
+  std::sort(zoom.begin(), zoom.end());
   auto at = [](const std::vector<double>& v, double q) {
     return v.empty() ? 0.0 : v[static_cast<size_t>(q * static_cast<double>(v.size() - 1))];
   };
@@ -238,6 +243,8 @@ void BM_DrawPlayedAttempt(benchmark::State& state) {
   state.counters["cpu_ms_p99"] = at(ms, 0.99);
   state.counters["cpu_ms_max"] = ms.empty() ? 0.0 : ms.back();
   state.counters["first_frame_ms"] = firstFrame;
+  state.counters["zoom_ms_p50"] = at(zoom, 0.5);
+  state.counters["zoom_ms_max"] = zoom.empty() ? 0.0 : zoom.back();
   zz::bench::GoalTable::Row("software renderer, CPU per drawn frame of play at 540 x 960",
                             Fmt("p50 %.2f ms, p99 %.2f ms", at(ms, 0.5), at(ms, 0.99)),
                             Fmt("%zu frames of %d attempts; first frame %.1f ms", ms.size(), kAttempts, firstFrame),

@@ -1,5 +1,7 @@
 #include "engine/render/draw_backdrop.h"
 
+#include <algorithm>
+
 namespace zz {
 
 BackdropCache::BackdropCache(SDL_Renderer* renderer) : renderer_(renderer) {
@@ -21,6 +23,40 @@ SDL_Texture* BackdropCache::Find(const BackdropKey& key) {
       return s.texture;
     }
   return nullptr;
+}
+
+SDL_Texture* BackdropCache::FindMoved(const BackdropKey& key, SDL_FRect& source) {
+  if (key.placed.w <= 0 || key.placed.h <= 0) return nullptr;
+  // Half a pixel past the copy's edge is rounding, not a part it lacks.
+  constexpr float kSlack = 0.5f;
+  for (Slot& s : slots_) {
+    if (!s.valid || !s.key.SameLook(key) || s.key.placed.w <= 0 || s.key.placed.h <= 0) continue;
+    const SDL_Rect& p = key.placed;
+    const SDL_Rect& q = s.key.placed;
+    const float kx = static_cast<float>(q.w) / static_cast<float>(p.w);
+    const float ky = static_cast<float>(q.h) / static_cast<float>(p.h);
+    float x0 = static_cast<float>(q.x - s.key.rect.x) + static_cast<float>(key.rect.x - p.x) * kx;
+    float y0 = static_cast<float>(q.y - s.key.rect.y) + static_cast<float>(key.rect.y - p.y) * ky;
+    float x1 = x0 + static_cast<float>(key.rect.w) * kx, y1 = y0 + static_cast<float>(key.rect.h) * ky;
+    const float w = static_cast<float>(s.key.rect.w), h = static_cast<float>(s.key.rect.h);
+    if (x0 < -kSlack || y0 < -kSlack || x1 > w + kSlack || y1 > h + kSlack) continue;
+    x0 = std::max(x0, 0.0f);
+    y0 = std::max(y0, 0.0f);
+    x1 = std::min(x1, w);
+    y1 = std::min(y1, h);
+    if (!(x1 > x0) || !(y1 > y0)) continue;
+    source = {x0, y0, x1 - x0, y1 - y0};
+    s.lastUse = ++clock_;
+    s.frame = frame_;
+    return s.texture;
+  }
+  return nullptr;
+}
+
+bool BackdropCache::HasLook(const BackdropKey& key) const {
+  for (const Slot& s : slots_)
+    if (s.valid && s.key.SameLook(key)) return true;
+  return false;
 }
 
 bool BackdropCache::Admit(const BackdropKey& key) {

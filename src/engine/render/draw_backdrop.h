@@ -6,7 +6,11 @@
 // changes nothing here.
 //
 // A background that changes from frame to frame (a zoom, a colour fade) is not composed: only a
-// key asked for a second time is, so a moving background is drawn directly, once a frame.
+// key asked for a second time is. One that moves after it was composed (the camera zooming at
+// the start of a level) is composed once at a smaller scale over more than its visible part
+// (kMovingScale), and each frame of the move that stays within that is a stretched opaque copy
+// of its part, not a gradient and a tile pattern drawn anew; the move's end composes it again
+// at its own size. Any other is drawn directly, once a frame.
 //
 // Bound: one texture of the visible part's size (2 MiB for a 540 x 960 screen): the game shows
 // one background at a time (the game's or the start screen's). A second background in the same
@@ -39,10 +43,17 @@ struct BackdropKey {
   uint32_t tint = 0;               // RGBA bytes
   const void* tile = nullptr;      // the tile picture's entry
   uint32_t tileVersion = 0;
+  // Composed at a smaller scale around the visible part, for a background on the move: rect
+  // and placed are then in the composition's pixels (the texture is rect's size).
+  bool moving = false;
   bool operator==(const BackdropKey& o) const {
     return rect.x == o.rect.x && rect.y == o.rect.y && rect.w == o.rect.w && rect.h == o.rect.h &&
            placed.x == o.placed.x && placed.y == o.placed.y && placed.w == o.placed.w && placed.h == o.placed.h &&
-           material == o.material && top == o.top && bottom == o.bottom && tileScale[0] == o.tileScale[0] &&
+           moving == o.moving && SameLook(o);
+  }
+  // The same background wherever it lies: everything but rect and placed.
+  bool SameLook(const BackdropKey& o) const {
+    return material == o.material && top == o.top && bottom == o.bottom && tileScale[0] == o.tileScale[0] &&
            tileScale[1] == o.tileScale[1] && tileOffset[0] == o.tileOffset[0] && tileOffset[1] == o.tileOffset[1] &&
            tint == o.tint && tile == o.tile &&
            tileVersion == o.tileVersion;
@@ -54,6 +65,10 @@ class BackdropCache {
   static constexpr int kSlots = 1;
   // Larger backgrounds are drawn directly.
   static constexpr int kMaxSide = 4096;
+  // A moving background's composition covers this many times its visible part's width and
+  // height, in a texture of the visible part's size: a zoom out by up to this much (the level
+  // start's is about 1.2) stays within it.
+  static constexpr float kMovingScale = 1.3f;
 
   explicit BackdropCache(SDL_Renderer* renderer);
   ~BackdropCache();
@@ -66,6 +81,13 @@ class BackdropCache {
   SDL_Texture* Find(const BackdropKey& key);
   // Whether `key`, not composed, was asked for before (among the last kRemembered keys missed).
   bool Admit(const BackdropKey& key);
+  // A composed background of the same look as `key` placed elsewhere (the same one zoomed or
+  // moved) whose texture holds all of key.rect: the texture, with `source` set to the part of it
+  // (texture pixels, rows down) that shows as key.rect. A zooming background is copied from it,
+  // stretched, instead of drawn anew every frame of the zoom. Null when none holds it.
+  SDL_Texture* FindMoved(const BackdropKey& key, SDL_FRect& source);
+  // Whether a background of the same look as `key` is composed, wherever it lies.
+  bool HasLook(const BackdropKey& key) const;
   // Makes the slot for `key` the render target (a texture of key.rect's size, cleared); null
   // when render targets are not available or every slot already served another background this
   // frame, and the caller draws directly.

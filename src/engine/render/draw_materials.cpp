@@ -133,8 +133,10 @@ void BackgroundLayers(DrawContext& ctx, const Affine2& m, const Rect& local, con
 void Background(DrawContext& ctx, const Affine2& m, const Rect& local, const Material& material, Color tint,
                 float localPerSpriteUnit) {
   // An upright, opaque background that stays the same (asked for again unchanged) is drawn once
-  // into a texture and copied while it stays so; a moving one is drawn directly. Its flash is then a white fill over the copy (moving every pixel towards white by the
-  // flash's share, as folding it in would), so a flash does not draw the background anew.
+  // into a texture and copied while it stays so; a moving one is a stretched copy of a wider
+  // composition (BackdropCache::kMovingScale). Its flash is then a white fill over the copy
+  // (moving every pixel towards white by the flash's share, as folding it in would), so a flash
+  // does not draw the background anew.
   const BackgroundParts parts = PartsOf(ctx, material, tint, false);
   if (ctx.backdrops && parts.opaque && m.b == 0 && m.c == 0) {
     const Vec2 a = m.Apply(local.min()), b = m.Apply(local.max());
@@ -182,12 +184,51 @@ void Background(DrawContext& ctx, const Affine2& m, const Rect& local, const Mat
         }
       }
     }
+    UvRect part = UvRect::Full();
+    SDL_FRect source{};
+    if (!composed) composed = ctx.backdrops->FindMoved(key, source);
+    if (!composed && ctx.backdrops->HasLook(key)) {
+      // Moved since it was composed: composed anew at 1 / kMovingScale over the visible part
+      // widened by kMovingScale about its centre, so the next frames of the move copy from it.
+      const float e = BackdropCache::kMovingScale;
+      BackdropKey wide = key;
+      wide.moving = true;
+      auto scaled = [e](float v) { return static_cast<int>(std::lround(v / e)); };
+      const float cx = rx + 0.5f * static_cast<float>(key.rect.w), cy = ry + 0.5f * static_cast<float>(key.rect.h);
+      wide.rect.x = scaled(cx) - key.rect.w / 2;
+      wide.rect.y = scaled(cy) - key.rect.h / 2;
+      wide.placed = {scaled(static_cast<float>(key.placed.x)), scaled(static_cast<float>(key.placed.y)),
+                     scaled(static_cast<float>(key.placed.w)), scaled(static_cast<float>(key.placed.h))};
+      ctx.batch->Flush();
+      if (ctx.backdrops->BeginCompose(wide)) {
+        const bool culling = ctx.batch->culling();
+        const SDL_FRect cull = ctx.batch->cullRect();
+        ctx.batch->SetCullRect({0, 0, static_cast<float>(key.rect.w), static_cast<float>(key.rect.h)});
+        const Affine2 toTexture = Affine2::Translation(static_cast<float>(-wide.rect.x), static_cast<float>(-wide.rect.y)) *
+                                  Affine2::Scaling(1 / e, 1 / e);
+        BackgroundLayers(ctx, toTexture * m, local, material, parts, localPerSpriteUnit);
+        ctx.batch->Flush();
+        ctx.backdrops->EndCompose();
+        if (culling) {
+          ctx.batch->SetCullRect(cull);
+        } else {
+          ctx.batch->ClearCullRect();
+        }
+        composed = ctx.backdrops->FindMoved(key, source);
+      }
+    }
+    if (composed && source.w > 0) {
+      int tw = 0, th = 0;
+      SDL_QueryTexture(composed, nullptr, nullptr, &tw, &th);
+      const float fw = static_cast<float>(tw), fh = static_cast<float>(th);
+      part = {source.x / fw, source.y / fh, (source.x + source.w) / fw, (source.y + source.h) / fh};
+    }
     if (composed) {
       ctx.batch->SetState(composed, SDL_BLENDMODE_NONE);
       const Rect pixels{0, 0, static_cast<float>(key.rect.w), static_cast<float>(key.rect.h)};
       // The texture's rows run down the screen, so the pixel rectangle is drawn flipped in y.
-      geometry::Quad(*ctx.batch, upright * Affine2{1, 0, 0, -1, 0, static_cast<float>(key.rect.h)}, pixels,
-                     UvRect::Full(), SDL_Color{255, 255, 255, 255});
+      geometry::Quad(*ctx.batch, upright * Affine2{1, 0, 0, -1, 0, static_cast<float>(key.rect.h)}, pixels, part,
+                     SDL_Color{255, 255, 255, 255});
       if (const int flash = ColorByte(FlashShare(material, tint)); flash > 0) {
         const Vec2 lo{rx, ry}, hi{rx + static_cast<float>(key.rect.w), ry + static_cast<float>(key.rect.h)};
         ctx.batch->SetState(nullptr, SDL_BLENDMODE_BLEND);

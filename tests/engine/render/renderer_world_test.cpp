@@ -153,7 +153,7 @@ TEST_F(RendererWorldTest, ABackgroundFarLargerThanTheViewShowsItsMiddlePart) {
   EXPECT_TRUE(SameColor(Pixel(0, 100), {0.5f, 0, 0.5f}, 8));
 }
 
-TEST_F(RendererWorldTest, AStillBackgroundIsComposedOnceAndAgainWhenItChangesButAMovingOneNever) {
+TEST_F(RendererWorldTest, AStillBackgroundIsComposedOnceAndAgainWhenItChangesAndAMovingOneIsCopiedFromIt) {
   Material bg("Background");
   bg.SetMainColor({1, 0, 0, 1});
   bg.SetColor("_BottomColor", {0, 0, 1, 1});
@@ -182,7 +182,7 @@ TEST_F(RendererWorldTest, AStillBackgroundIsComposedOnceAndAgainWhenItChangesBut
   Draw();
   EXPECT_EQ(cache.composes(), 2);
   EXPECT_TRUE(SameColor(Pixel(50, 198), {0, 1, 0}, 8));
-  // Moving every frame (a zoom): drawn directly each time, never composed.
+  // Moving every frame within what was composed: copied from it, never composed anew.
   for (int i = 1; i <= 5; ++i) {
     camera->node()->SetPosition({0.2f * static_cast<float>(i), 0, -10});
     Draw();
@@ -192,6 +192,44 @@ TEST_F(RendererWorldTest, AStillBackgroundIsComposedOnceAndAgainWhenItChangesBut
   EXPECT_TRUE(SameColor(Pixel(50, 198), {0, 1, 0}, 8));
   Draw();  // still again
   EXPECT_EQ(cache.composes(), 3);
+}
+
+TEST_F(RendererWorldTest, AZoomingBackgroundIsComposedOnceWiderAndStretchedUntilTheZoomLeavesIt) {
+  Material bg("Background");
+  bg.SetMainColor({1, 0, 0, 1});
+  bg.SetColor("_BottomColor", {0, 0, 1, 1});
+  SpriteRenderer* sr = MakeSprite("Background", {0, 0}, "");
+  sr->drawMode = SpriteDrawMode::Sliced;
+  sr->size = {10, 30};
+  sr->material = &bg;
+  BackdropCache& cache = renderer->backdrops();
+  // The view sees `size` units above and below the middle of the 30 units: the top row's red.
+  auto expectEdges = [&](float size) {
+    const float top = 0.5f + size / 30;
+    EXPECT_TRUE(SameColor(Pixel(50, 0), {top, 0, 1 - top}, 8)) << size;
+    EXPECT_TRUE(SameColor(Pixel(50, 199), {1 - top, 0, top}, 8)) << size;
+    EXPECT_TRUE(SameColor(Pixel(50, 100), {0.5f, 0, 0.5f}, 8)) << size;
+  };
+  camera->orthographicSize = 10.5f;
+  Draw();
+  Draw();
+  ASSERT_EQ(cache.composes(), 1);
+  const struct {
+    float size;
+    int composes;  // after the frame
+  } frames[] = {
+      {11, 2},    // moved: composed once over a wider part
+      {11.5f, 2}, {12, 2}, {12.5f, 2}, {13, 2},  // within it: stretched copies
+      {14.5f, 3},  // beyond it: composed wider again
+      {14.5f, 4},  // still again: composed at its own size
+      {14.5f, 4},
+  };
+  for (const auto& f : frames) {
+    camera->orthographicSize = f.size;
+    Draw();
+    EXPECT_EQ(cache.composes(), f.composes) << f.size;
+    expectEdges(f.size);
+  }
 }
 
 TEST_F(RendererWorldTest, ASecondStillBackgroundInTheFrameIsDrawnDirectlyAndTheFirstKeepsItsCopy) {

@@ -9,6 +9,10 @@
 #include <cstdio>
 #include <iostream>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace zz::app {
 
 extern const char* const kVersion;
@@ -42,6 +46,12 @@ void AddCommonOptions(CLI::App& app, CommandContext& ctx) {
 
 int main(int argc, char** argv) {
   using namespace zz::app;
+#if defined(__GLIBC__)
+  // Each thread that allocates would get its own malloc arena (64 MB reserved, and its touched
+  // pages stay resident after the art drawn there is freed); two arenas serve the game's few
+  // worker threads just as well and keep a few megabytes out of memory.
+  mallopt(M_ARENA_MAX, 2);
+#endif
   CommandContext ctx;
 
   CLI::App root{"Zigzag: tap to zig-zag the ball up the column of floors to the finish line."};

@@ -166,24 +166,27 @@ void Background(DrawContext& ctx, const Affine2& m, const Rect& local, const Mat
     key.tileVersion = parts.tile ? parts.tile->version : 0;
     const float rx = static_cast<float>(key.rect.x), ry = static_cast<float>(key.rect.y);
     const Affine2 upright = Affine2::Translation(rx, ry);
-    SDL_Texture* composed = ctx.backdrops->Find(key);
-    if (!composed && ctx.backdrops->Admit(key)) {
+    // Draws the layers into the cache's texture for `into` through `toTexture`, culled to that
+    // texture for the while; the texture, or null when the cache gave none.
+    auto compose = [&](const BackdropKey& into, const Affine2& toTexture) -> SDL_Texture* {
       ctx.batch->Flush();
-      composed = ctx.backdrops->BeginCompose(key);
-      if (composed) {
-        const bool culling = ctx.batch->culling();
-        const SDL_FRect cull = ctx.batch->cullRect();
-        ctx.batch->SetCullRect({0, 0, static_cast<float>(key.rect.w), static_cast<float>(key.rect.h)});
-        BackgroundLayers(ctx, Affine2::Translation(-rx, -ry) * m, local, material, parts, localPerSpriteUnit);
-        ctx.batch->Flush();
-        ctx.backdrops->EndCompose();
-        if (culling) {
-          ctx.batch->SetCullRect(cull);
-        } else {
-          ctx.batch->ClearCullRect();
-        }
+      SDL_Texture* texture = ctx.backdrops->BeginCompose(into);
+      if (!texture) return nullptr;
+      const bool culling = ctx.batch->culling();
+      const SDL_FRect cull = ctx.batch->cullRect();
+      ctx.batch->SetCullRect({0, 0, static_cast<float>(key.rect.w), static_cast<float>(key.rect.h)});
+      BackgroundLayers(ctx, toTexture * m, local, material, parts, localPerSpriteUnit);
+      ctx.batch->Flush();
+      ctx.backdrops->EndCompose();
+      if (culling) {
+        ctx.batch->SetCullRect(cull);
+      } else {
+        ctx.batch->ClearCullRect();
       }
-    }
+      return texture;
+    };
+    SDL_Texture* composed = ctx.backdrops->Find(key);
+    if (!composed && ctx.backdrops->Admit(key)) composed = compose(key, Affine2::Translation(-rx, -ry));
     UvRect part = UvRect::Full();
     SDL_FRect source{};
     if (!composed) composed = ctx.backdrops->FindMoved(key, source);
@@ -199,23 +202,9 @@ void Background(DrawContext& ctx, const Affine2& m, const Rect& local, const Mat
       wide.rect.y = scaled(cy) - key.rect.h / 2;
       wide.placed = {scaled(static_cast<float>(key.placed.x)), scaled(static_cast<float>(key.placed.y)),
                      scaled(static_cast<float>(key.placed.w)), scaled(static_cast<float>(key.placed.h))};
-      ctx.batch->Flush();
-      if (ctx.backdrops->BeginCompose(wide)) {
-        const bool culling = ctx.batch->culling();
-        const SDL_FRect cull = ctx.batch->cullRect();
-        ctx.batch->SetCullRect({0, 0, static_cast<float>(key.rect.w), static_cast<float>(key.rect.h)});
-        const Affine2 toTexture = Affine2::Translation(static_cast<float>(-wide.rect.x), static_cast<float>(-wide.rect.y)) *
-                                  Affine2::Scaling(1 / e, 1 / e);
-        BackgroundLayers(ctx, toTexture * m, local, material, parts, localPerSpriteUnit);
-        ctx.batch->Flush();
-        ctx.backdrops->EndCompose();
-        if (culling) {
-          ctx.batch->SetCullRect(cull);
-        } else {
-          ctx.batch->ClearCullRect();
-        }
-        composed = ctx.backdrops->FindMoved(key, source);
-      }
+      const Affine2 toTexture = Affine2::Translation(static_cast<float>(-wide.rect.x), static_cast<float>(-wide.rect.y)) *
+                                Affine2::Scaling(1 / e, 1 / e);
+      if (compose(wide, toTexture)) composed = ctx.backdrops->FindMoved(key, source);
     }
     if (composed && source.w > 0) {
       int tw = 0, th = 0;

@@ -14,6 +14,27 @@ using State = GameController::GameState;
 
 class ZigzagBotTest : public PlayTest {};
 
+// The bot's model of the rig's ball, and the ball's flight as it stands now.
+struct Model {
+  ZigzagBot::Ball ball;
+  ZigzagBot::Flight flight;
+};
+
+Model ModelOf(PlayRig& rig) {
+  Model m;
+  m.ball.radius = PlayRig::kRadius;
+  m.ball.triggerRadius = PlayRig::kTriggerRadius;
+  m.ball.gravity = Physics2D::gravity().y * BallFeel::kGravityScale;
+  m.ball.jump = {PlayerController::kJumpForceX * 0.02f / BallFeel::kMass,
+                 BallFeel::kJumpForce.y * 0.02f / BallFeel::kMass};
+  const Vec3 p = rig.ball->node()->position();
+  m.flight.p = {p.x, p.y};
+  m.flight.v = rig.body->velocity();
+  m.flight.bestY = p.y;
+  m.flight.nextStep = Time::fixedDeltaTime() * (1 - Engine::Get().interpolationAlpha());
+  return m;
+}
+
 TEST_F(ZigzagBotTest, Tutorial_TheBotStartsTheLevelAndClimbs) {
   PlayRig rig({TestRow{.levelHeight = 40}}, 2);
   rig.Begin();
@@ -40,18 +61,8 @@ TEST_F(ZigzagBotTest, ItsModelFliesTheBallAsTheEngineDoes) {
 
   BotWorld world;
   world.Capture(*rig.gc, -100, 100);
-  ZigzagBot::Ball ball;
-  ball.radius = PlayRig::kRadius;
-  ball.triggerRadius = PlayRig::kTriggerRadius;
-  ball.gravity = Physics2D::gravity().y * BallFeel::kGravityScale;
-  ball.jump = {PlayerController::kJumpForceX * 0.02f / BallFeel::kMass, BallFeel::kJumpForce.y * 0.02f / BallFeel::kMass};
-  ZigzagBot::Flight f;
-  const Vec3 p = rig.ball->node()->position();
-  f.p = {p.x, p.y};
-  f.v = rig.body->velocity();
+  auto [ball, f] = ModelOf(rig);
   f.dir = 1;
-  f.bestY = p.y;
-  f.nextStep = Time::fixedDeltaTime() * (1 - Engine::Get().interpolationAlpha());
 
   // The jump comes in the coming frame's update.
   rig.ball->jumpForce.x = PlayerController::kJumpForceX;
@@ -116,17 +127,7 @@ TEST_F(ZigzagBotTest, AJumpIntoTheWedgeUnderASlopeGoesWhereTheEngineSends) {
 
     BotWorld world;
     world.Capture(*rig.gc, -100, 100);
-    ZigzagBot::Ball ball;
-    ball.radius = PlayRig::kRadius;
-    ball.triggerRadius = PlayRig::kTriggerRadius;
-    ball.gravity = Physics2D::gravity().y * BallFeel::kGravityScale;
-    ball.jump = {PlayerController::kJumpForceX * 0.02f / BallFeel::kMass, BallFeel::kJumpForce.y * 0.02f / BallFeel::kMass};
-    ZigzagBot::Flight f;
-    const Vec3 p = rig.ball->node()->position();
-    f.p = {p.x, p.y};
-    f.v = rig.body->velocity();
-    f.bestY = p.y;
-    f.nextStep = Time::fixedDeltaTime() * (1 - Engine::Get().interpolationAlpha());
+    auto [ball, f] = ModelOf(rig);
     ZigzagBot::Jump(f, ball);
     rig.ball->Jump();
     float worst = 0;

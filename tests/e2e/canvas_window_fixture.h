@@ -29,6 +29,13 @@ struct CanvasPoint {
 
 class CanvasWindowFixture : public ::testing::Test {
  protected:
+  // Its own X display and a game run on a fresh data folder (not yet started).
+  void StartDisplayAndRun() {
+    std::string error;
+    x_ = XDisplay::Start(1080, 1920, error);
+    ASSERT_TRUE(x_) << error;
+    run_ = std::make_unique<GameRun>(*x_);
+  }
   void TearDown() override {
     if (HasFailure()) {
       shots_.Keep();
@@ -73,6 +80,18 @@ class CanvasWindowFixture : public ::testing::Test {
       ScreenImage shot = Shoot(name);
       if (shot.width() > 0 && seen(shot)) return shot;
       std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    }
+    return std::nullopt;
+  }
+
+  // Does `act` and waits for `seen`, again while the screen has not answered (a cover or a
+  // popup's guard takes presses for a while after it shows).
+  std::optional<ScreenImage> ActUntil(const std::string& name, const std::function<void()>& act,
+                                      const std::function<bool(const ScreenImage&)>& seen, int tries = 10,
+                                      std::chrono::milliseconds each = std::chrono::seconds(3)) {
+    for (int i = 0; i < tries && run_->running(); ++i) {
+      act();
+      if (std::optional<ScreenImage> shot = PollFor(name, each, seen)) return shot;
     }
     return std::nullopt;
   }

@@ -44,25 +44,12 @@ bool IsSunnyStripe(Rgb c) { return c.r > 200 && c.g > 100 && c.g < 225 && c.b < 
 class StoreE2eTest : public CanvasWindowFixture {
  protected:
   void SetUp() override {
-    std::string error;
-    x_ = XDisplay::Start(1080, 1920, error);
-    ASSERT_TRUE(x_) << error;
-    run_ = std::make_unique<GameRun>(*x_);
+    StartDisplayAndRun();
+    if (HasFatalFailure()) return;
     // Past the first run and the privacy notice, with exactly the price of ball 1.
     ASSERT_EQ(run_->Prefs({"set-int", "kgfr", "1"}).exitCode, 0);
     ASSERT_EQ(run_->Prefs({"set-bool", "kngpc", "true"}).exitCode, 0);
     ASSERT_EQ(run_->Prefs({"set-int", "kgcc", "300"}).exitCode, 0);
-  }
-  // Does `act` and waits for `seen`, again while the screen has not answered (the menu's cover
-  // takes presses until it has opened).
-  std::optional<ScreenImage> ActUntil(const std::string& name, const std::function<void()>& act,
-                                      const std::function<bool(const ScreenImage&)>& seen, int tries = 10,
-                                      std::chrono::milliseconds each = 3s) {
-    for (int i = 0; i < tries && run_->running(); ++i) {
-      act();
-      if (std::optional<ScreenImage> shot = PollFor(name, each, seen)) return shot;
-    }
-    return std::nullopt;
   }
   bool StoreShown(const ScreenImage& s) const {
     return s.Share(AroundInWindow({540, 1660}, 520, 240), IsStoreBackdrop) > 0.6;

@@ -52,10 +52,8 @@ std::string ReadText(const std::string& path) {
 class VideoReviveE2eTest : public CanvasWindowFixture {
  protected:
   void SetUp() override {
-    std::string error;
-    x_ = XDisplay::Start(1080, 1920, error);
-    ASSERT_TRUE(x_) << error;
-    run_ = std::make_unique<GameRun>(*x_);
+    StartDisplayAndRun();
+    if (HasFatalFailure()) return;
     std::ofstream(run_->dataDir() + "/remote-config.json")
         << "{\"UseServerTime\": 0, \"AdsLocalFillRate\": 1, \"AdsLocalLoadSeconds\": 0,"
            " \"AdsLocalVideoSeconds\": 3}\n";
@@ -109,13 +107,10 @@ TEST_F(VideoReviveE2eTest, Tutorial_AWatchedVideoRevivesTheBallAndTheAttemptGoes
   // The video covers the game: a dark backdrop, the offer's green gone. The offer takes no press
   // in its first 0.4 s, so a click that came too soon is made again.
   const Box wholeBox{0, 0, window_.width, window_.height};
-  std::optional<ScreenImage> video;
-  for (int click = 0; click < 5 && !video; ++click) {
-    ClickCanvas(kWatchButton);
-    video = PollFor("video", 1500ms, [&](const ScreenImage& s) {
-      return s.Share(watchBox, IsButtonGreen) < 0.02 && s.MedianLuma(wholeBox) < 30;
-    });
-  }
+  std::optional<ScreenImage> video = ActUntil(
+      "video", [&] { ClickCanvas(kWatchButton); },
+      [&](const ScreenImage& s) { return s.Share(watchBox, IsButtonGreen) < 0.02 && s.MedianLuma(wholeBox) < 30; },
+      5, 1500ms);
   ASSERT_TRUE(video) << "no video overlay after the clicks on the video button";
   const Box closeBox = AroundInWindow(kVideoClose, 70, 70);
   const double closeBefore = video->Share(closeBox, [](Rgb c) { return c.luma() > 200; });

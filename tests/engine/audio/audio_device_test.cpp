@@ -25,14 +25,8 @@ namespace {
 using testing_audio::OpenBackend;
 using testing_audio::Tone;
 
-class AudioDeviceTest : public ::testing::Test {
+class AudioDeviceTest : public testing_audio::AudioTest {
  protected:
-  void SetUp() override { Engine::Get().Reset(); }
-  void TearDown() override {
-    Engine::Get().Reset();
-    AudioDevice::Get().Close();
-    AudioDevice::Get().CaptureTo(nullptr);
-  }
   static float PeakOf(const std::vector<float>& pcm, size_t from = 0) {
     float peak = 0;
     for (size_t i = from; i < pcm.size(); ++i) peak = std::max(peak, std::fabs(pcm[i]));

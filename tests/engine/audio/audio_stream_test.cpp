@@ -47,14 +47,8 @@ bool Eventually(F done) {
   return true;
 }
 
-class AudioStreamTest : public ::testing::Test {
+class AudioStreamTest : public testing_audio::AudioTest {
  protected:
-  void SetUp() override { Engine::Get().Reset(); }
-  void TearDown() override {
-    Engine::Get().Reset();
-    AudioDevice::Get().Close();
-    AudioDevice::Get().CaptureTo(nullptr);
-  }
   static AudioSource* MakeSource() { return Node::Create("Speaker")->AddComponent<AudioSource>(); }
 
   // The loopback mix of `clip` looped from `start` seconds for `frames` frames of the game.

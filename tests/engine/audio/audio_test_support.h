@@ -4,6 +4,7 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_device.h"
 #include "engine/audio/audio_stream.h"
+#include "engine/core/engine.h"
 
 #include <atomic>
 #include <cmath>
@@ -14,7 +15,20 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 namespace zz::testing_audio {
+
+// A fresh engine for each test, and the device closed and its capture dropped afterwards.
+class AudioTest : public ::testing::Test {
+ protected:
+  void SetUp() override { Engine::Get().Reset(); }
+  void TearDown() override {
+    Engine::Get().Reset();
+    AudioDevice::Get().Close();
+    AudioDevice::Get().CaptureTo(nullptr);
+  }
+};
 
 // A mono sine of `seconds` at `hz`, amplitude `amplitude`.
 inline std::unique_ptr<AudioClip> Tone(double seconds, double hz = 440, float amplitude = 0.5f,

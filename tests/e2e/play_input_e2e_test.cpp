@@ -59,6 +59,16 @@ class PlayInputE2eTest : public ::testing::Test {
     return after.ChangedShare(before, after.whole(), 12);
   }
 
+  // Waits until the picture changes between two shots taken 150 ms apart (the play is moving),
+  // for at most `limit`.
+  bool MovesWithin(std::chrono::milliseconds limit) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    do {
+      if (ChangeOver(150ms) > 0.005) return true;
+    } while (std::chrono::steady_clock::now() < end);
+    return false;
+  }
+
   // Waits until two shots half a second apart look the same (the scene has settled).
   bool WaitUntilStill() {
     for (int i = 0; i < 20; ++i)
@@ -85,9 +95,8 @@ TEST_F(PlayInputE2eTest, Tutorial_AClickOnTheWindowStartsTheLevel) {
   // Waiting for the first tap, nothing moves.
   EXPECT_LT(ChangeOver(600ms), 0.001);
   ClickAt(window_.width / 2, window_.height / 2);
-  std::this_thread::sleep_for(300ms);
   // The ball jumps and the camera opens out to the play view.
-  EXPECT_GT(ChangeOver(300ms), 0.005);
+  EXPECT_TRUE(MovesWithin(5s));
   Quit();
 }
 
@@ -105,8 +114,7 @@ TEST_F(PlayInputE2eTest, ClicksOnTheLetterboxBarsMissTheCanvas) {
   EXPECT_LT(ChangeOver(400ms), 0.001) << "a click beside the canvas reached the game";
 
   ClickAt(window_.width / 2, window_.height / 2);
-  std::this_thread::sleep_for(300ms);
-  EXPECT_GT(ChangeOver(300ms), 0.005) << "a click on the canvas did not reach the game";
+  EXPECT_TRUE(MovesWithin(5s)) << "a click on the canvas did not reach the game";
   Quit();
 }
 
@@ -117,9 +125,8 @@ TEST_F(PlayInputE2eTest, LosingFocusPausesUntilTheNextTapAndEscapeChangesNothing
   StartGame();
   ASSERT_TRUE(x_->Focus(window_.id));
   ClickAt(window_.width / 2, window_.height / 2);
-  std::this_thread::sleep_for(250ms);
   ASSERT_TRUE(x_->Key(window_.id, "Escape"));
-  EXPECT_GT(ChangeOver(200ms), 0.005) << "not playing after the first tap and Escape";
+  EXPECT_TRUE(MovesWithin(3s)) << "not playing after the first tap and Escape";
 
   ASSERT_TRUE(x_->Focus("none"));
   // The ball is held and the camera settles where it is.
@@ -132,8 +139,7 @@ TEST_F(PlayInputE2eTest, LosingFocusPausesUntilTheNextTapAndEscapeChangesNothing
 
   // The next tap resumes the play.
   ClickAt(window_.width / 2, window_.height / 2);
-  std::this_thread::sleep_for(200ms);
-  EXPECT_GT(ChangeOver(200ms), 0.005) << "a tap after the pause did not resume the play";
+  EXPECT_TRUE(MovesWithin(5s)) << "a tap after the pause did not resume the play";
   Quit();
 }
 

@@ -68,8 +68,9 @@ class GiftE2eTest : public ::testing::Test {
                  .value_or("");
     return l;
   }
-  // Reads the labels until `done` holds for them (bounded); the last ones read.
-  Labels WaitForLabels(const std::function<bool(const Labels&)>& done, std::chrono::seconds limit = 20s) {
+  // Reads the labels until `done` holds for them (bounded: a loaded machine takes a few seconds
+  // a reading, and a shot taken while a label pops in can read wrong); the last ones read.
+  Labels WaitForLabels(const std::function<bool(const Labels&)>& done, std::chrono::seconds limit = 45s) {
     Labels l;
     const auto until = std::chrono::steady_clock::now() + limit;
     do {

@@ -14,6 +14,7 @@ namespace {
 constexpr double kLavaWidth = 16;   // wider than any view of the column; repeats seamlessly
 constexpr double kLavaHeight = 4;
 constexpr double kLavaSurface = 0.5;  // mean height of the waves below the picture's top
+constexpr int kGlowColumns = 16;
 
 struct Units {
   Canvas canvas;
@@ -99,8 +100,11 @@ Picture DrawLava(float scale) {
 Picture DrawLavaGlow(float scale) {
   // The glow starts a little below the surface, behind the troughs of the waves.
   const double W = kLavaWidth, H = 3.5, below = 0.5;
-  Units u(W, H, scale);
-  cairo_t* cr = u.canvas.cr();
+  // It changes only upwards, so a few columns stretched across the lava look the same as a
+  // full-width picture (which would take 0.9 MB at scale 1).
+  Canvas canvas(kGlowColumns, WorldPixels(H, scale));
+  cairo_t* cr = canvas.cr();
+  cairo_scale(cr, canvas.width() / W, canvas.height() / H);
   cairo_pattern_t* g = cairo_pattern_create_linear(0, H, 0, 0);
   for (int i = 0; i <= 8; ++i) {
     const double t = i / 8.0;  // 0 at the bottom
@@ -115,7 +119,7 @@ Picture DrawLavaGlow(float scale) {
   info.pixelsPerUnit = kWorldPixelsPerUnit * scale;
   info.pivot = {0.5f, static_cast<float>(below / H)};
   info.wrap = TextureWrap::Repeat;
-  return u.canvas.Finish(std::string(kLavaGlow), info);
+  return canvas.Finish(std::string(kLavaGlow), info);
 }
 
 Picture DrawFinishLine(float scale) {

@@ -1,6 +1,6 @@
 #include "engine/render/renderer_software.h"
 
-#include <SDL_image.h>
+#include <png.h>
 
 #include <algorithm>
 #include <cstring>
@@ -40,8 +40,16 @@ bool SoftwareRenderTarget::SavePng(const std::string& path, std::string& error) 
     error = error_;
     return false;
   }
-  if (IMG_SavePNG(surface_, path.c_str()) != 0) {
-    error = "cannot write " + path + ": " + IMG_GetError();
+  // libpng's own writer (cairo loads it anyway): the game needs no image library for its shots.
+  // ARGB8888 words lie in memory as B, G, R, A bytes.
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(surface_->w);
+  image.height = static_cast<png_uint_32>(surface_->h);
+  image.format = PNG_FORMAT_BGRA;
+  if (!png_image_write_to_file(&image, path.c_str(), 0, surface_->pixels, surface_->pitch, nullptr)) {
+    error = "cannot write " + path + ": " + image.message;
+    png_image_free(&image);
     return false;
   }
   return true;

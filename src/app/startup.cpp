@@ -188,6 +188,9 @@ void Startup::RegisterScenes() {
     artLoader_.Start(std::move(laterArt_));  // when no frame has started it yet
     artLoader_.Finish(ImageLibrary::Main());
   };
+  content.letGoOfPictures = [this](const std::vector<std::string>& names) {
+    if (renderer_) renderer_->textures().LetGo(names);
+  };
   zz::RegisterScenes(content, SceneSet::Window);
 }
 

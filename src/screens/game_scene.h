@@ -21,7 +21,9 @@
 #include "game/scene_table.h"
 
 #include <functional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace zz {
 
@@ -60,6 +62,9 @@ struct GameSceneContent {
   // library (the window's start-up draws most of the art while the splash shows). Empty: the
   // art is all there already.
   std::function<void()> awaitArt;
+  // Called as a scene is built with the pictures it never shows: the window lets go of their
+  // textures (they are drawn again when next shown). Empty: nothing is let go.
+  std::function<void(const std::vector<std::string>&)> letGoOfPictures;
 };
 
 

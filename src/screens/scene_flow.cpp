@@ -50,6 +50,8 @@ void RegisterScenes(const GameSceneContent& content, SceneSet set) {
         if (window)
           builder = [content](Scene& scene) {
             if (content.awaitArt) content.awaitArt();
+            // The maker's logo shows on the splash alone.
+            if (content.letGoOfPictures) content.letGoOfPictures({std::string(art::kMakerLogo)});
             BuildStartScene(scene, content);
           };
         else
@@ -58,6 +60,7 @@ void RegisterScenes(const GameSceneContent& content, SceneSet set) {
       case SceneId::Game:
         builder = [content](Scene& scene) {
           if (content.awaitArt) content.awaitArt();
+          if (content.letGoOfPictures) content.letGoOfPictures(art::MenuPictureNames());
           BuildGameScene(scene, content);
         };
         break;

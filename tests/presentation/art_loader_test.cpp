@@ -126,6 +126,14 @@ TEST(ArtLoaderTest, ARunOfTheGameSceneAloneMakesNothingOfTheMenus) {
     EXPECT_TRUE(has(game, inPlay)) << inPlay;
   EXPECT_TRUE(has(game, art::BallPictureName(2)));
   EXPECT_FALSE(has(game, art::BallPictureName(3)));
+  // What the game scene lets go of is exactly what it leaves out, the other balls aside.
+  const std::vector<std::string> menus = art::MenuPictureNames();
+  for (const std::string& name : menus) {
+    EXPECT_TRUE(has(all, name)) << name;
+    EXPECT_FALSE(has(game, name)) << name;
+  }
+  const std::vector<std::string> full = names(art::GameArtJobs(balls, 1.0f, 2));
+  for (const std::string& name : full) EXPECT_TRUE(has(game, name) || has(menus, name)) << name;
 }
 
 TEST(ArtLoaderTest, ALoaderDroppedBeforeItsPicturesAreTakenWaitsForItsWorkers) {

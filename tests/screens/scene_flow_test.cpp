@@ -1,12 +1,19 @@
-// The scenes are registered in build order, each with the content it was given at registration.
+// The scenes are registered in build order, each with the content it was given at registration;
+// in the window each lets go of the pictures it never shows.
 #include "screens/scene_flow.h"
 
 #include "engine/core/scene.h"
 #include "game/game_controller.h"
 #include "game/game_settings.h"
+#include "persistence/data_manager.h"
+#include "presentation/art/game_art.h"
+#include "presentation/art/menu_art.h"
+#include "presentation/ball_settings.h"
 #include "screens/screens_fixture.h"
 
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace zz {
 namespace {
@@ -42,6 +49,28 @@ TEST_F(SceneFlowTest, TheGameSceneBuildsFromTheContentItWasRegisteredWith) {
   ASSERT_NE(gc, nullptr);
   EXPECT_EQ(gc->gameSettings, &settings);
   EXPECT_FALSE(gc->withCoins);
+}
+
+TEST_F(SceneFlowTest, EachWindowSceneLetsGoOfThePicturesItNeverShows) {
+  std::optional<LevelsError> err;
+  GameSettings settings = GameSettings::Shipped(err);
+  ASSERT_FALSE(err);
+  BallSettings balls = BallSettings::BuiltIn(ImageLibrary::Main());
+  std::vector<std::vector<std::string>> letGo;
+  GameSceneContent content;
+  content.gameSettings = &settings;
+  content.balls = &balls;
+  content.letGoOfPictures = [&letGo](const std::vector<std::string>& names) { letGo.push_back(names); };
+  RegisterScenes(content, SceneSet::Window);
+  DataManager::Init();
+  SceneManager::LoadScene(BuildIndex(SceneId::Start));
+  Frames(1);
+  ASSERT_EQ(letGo.size(), 1u);
+  EXPECT_EQ(letGo[0], std::vector<std::string>{std::string(art::kMakerLogo)});
+  SceneManager::LoadScene(kGameSceneName);
+  Frames(1);
+  ASSERT_EQ(letGo.size(), 2u);
+  EXPECT_EQ(letGo[1], art::MenuPictureNames());
 }
 
 TEST_F(SceneFlowTest, HeadlessStandInsBuildNothing) {

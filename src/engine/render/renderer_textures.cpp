@@ -171,6 +171,29 @@ void TextureCache::Sync() {
 #endif
 }
 
+size_t TextureCache::LetGo(const std::vector<std::string>& names) {
+  if (!library_) return 0;
+  size_t bytes = 0;
+  for (const std::string& name : names) {
+    const ImageLibrary::Image* image = library_->Find(name);
+    if (!image || !image->redraw) continue;
+    auto it = slots_.find(image);
+    if (it == slots_.end() || !it->second.texture) continue;
+    Slot& slot = it->second;
+    SDL_DestroyTexture(slot.texture);
+    slot.texture = nullptr;
+    slot.pending = true;
+    bytes += static_cast<size_t>(slot.width) * static_cast<size_t>(slot.height) * 4;
+  }
+  if (bytes == 0) return 0;
+  ++generation_;
+#if defined(__GLIBC__)
+  // The renderer's copies of the textures were freed: their pages go back to the system.
+  if (bytes >= kTrimBytes) malloc_trim(0);
+#endif
+  return bytes;
+}
+
 const ImageLibrary::Image* TextureCache::ImageOf(const Sprite* sprite) const {
   if (!sprite) return nullptr;
   if (auto it = byAddress_.find(sprite); it != byAddress_.end()) return it->second;

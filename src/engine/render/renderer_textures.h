@@ -19,6 +19,8 @@
 // again (ImageLibrary::ReleasePixels), and the upload's own buffers are freed after each Sync
 // that uploaded; a texture made again (another picture size, a new cache) asks the library for
 // the pixels, which draws them anew. The textures are bounded by the library: one per picture.
+// A scene lets go of the textures of pictures it never shows (LetGo); they are drawn again
+// when next shown.
 #pragma once
 
 #include "engine/render/image_library.h"
@@ -27,6 +29,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -56,6 +59,13 @@ class TextureCache {
   // The library's entry behind a descriptor (by address, else by name); null when unknown.
   const ImageLibrary::Image* ImageOf(const Sprite* sprite) const;
   const ImageLibrary::Image* ImageOf(const Texture* texture) const;
+
+  // Destroys the textures of the named pictures that can be drawn again (set with a Redraw): a
+  // scene that never shows them lets them go, and the first Find that asks for one again draws
+  // and uploads it anew, as for a picture drawn on demand. Pictures that cannot be drawn again,
+  // and names with no texture, are left as they are. Returns the texture bytes let go; the
+  // heap is trimmed when that reaches a megabyte.
+  size_t LetGo(const std::vector<std::string>& names);
 
   // A white disc with a soft edge, for particles without a picture of their own.
   SDL_Texture* softDot() const { return softDot_; }

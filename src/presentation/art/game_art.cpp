@@ -99,6 +99,16 @@ void DescribeOnDemand(const std::shared_ptr<const ArtJob>& job, ImageLibrary& li
   });
 }
 
+std::vector<std::string> MenuPictureNames() {
+  std::vector<ArtJob> jobs;
+  AppendRewardJobs(jobs, 1);
+  AppendMenuJobs(jobs, 1);
+  std::vector<std::string> names;
+  names.reserve(jobs.size());
+  for (ArtJob& job : jobs) names.push_back(std::move(job.label));
+  return names;
+}
+
 std::size_t MoveToFront(std::vector<ArtJob>& jobs, const std::vector<std::string_view>& names) {
   std::size_t front = 0;
   for (std::string_view name : names) {

@@ -67,6 +67,10 @@ void DescribeOnDemand(const std::shared_ptr<const ArtJob>& job, ImageLibrary& li
 // picture's name) go to the front, in the order of `names`; returns how many moved.
 std::size_t MoveToFront(std::vector<ArtJob>& jobs, const std::vector<std::string_view>& names);
 
+// The pictures only the splash and the start screen show (logos, menu icons, the rewards and
+// the chest): what the game scene never draws.
+std::vector<std::string> MenuPictureNames();
+
 // GameArtJobs at the library's pixel scale, run into the library.
 int DrawGameArt(ImageLibrary& library, const std::vector<BallTableRow>& balls, int threads = 0, int onlyBall = -1,
                 OnDemandArt onDemand = OnDemandArt::Draw, bool withMenus = true);

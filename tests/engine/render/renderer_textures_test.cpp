@@ -1,6 +1,6 @@
 // Pictures as textures: uploaded when new or changed, found by descriptor or name, with the
 // colour of transparent pixels taken from their neighbours; a picture that can be drawn again
-// keeps no pixels once it is a texture.
+// keeps no pixels once it is a texture, and one let go is drawn again when next shown.
 #include "renderer_fixture.h"
 
 namespace zz {
@@ -112,6 +112,35 @@ TEST_F(RendererTexturesTest, APictureOnDemandIsDrawnAndUploadedByTheFirstFrameTh
   cache.Sync();
   EXPECT_EQ(draws, 1);  // once
   EXPECT_EQ(cache.uploads(), uploads + 1);
+}
+
+TEST_F(RendererTexturesTest, APictureLetGoIsDrawnAgainWhenNextShownAndOneThatCannotBeIsKept) {
+  RedrawnPicture art;
+  art.Set(library, "logo", 16, 8, 200);
+  TextureCache& cache = renderer->textures();
+  cache.Sync();
+  ASSERT_NE(cache.Find(library.FindSprite("logo")), nullptr);
+  ASSERT_NE(cache.Find(library.FindSprite("white")), nullptr);
+  const int uploads = cache.uploads();
+  const uint64_t generation = cache.generation();
+  // "white" has no Redraw: nothing could make it again, so its texture stays.
+  EXPECT_EQ(cache.LetGo({"logo", "white", "no such picture"}), 16u * 8 * 4);
+  EXPECT_NE(cache.generation(), generation);
+  EXPECT_EQ(cache.LetGo({"logo"}), 0u);  // already gone
+  cache.Sync();
+  EXPECT_EQ(art.draws, 0);  // not drawn until shown
+  EXPECT_EQ(cache.uploads(), uploads);
+  SDL_Texture* again = cache.Find(library.FindSprite("logo"));
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(art.draws, 1);
+  EXPECT_EQ(cache.uploads(), uploads + 1);
+  EXPECT_FALSE(library.Find("logo")->holdsPixels());
+  int w = 0, h = 0;
+  SDL_QueryTexture(again, nullptr, nullptr, &w, &h);
+  EXPECT_EQ(w, 16);
+  EXPECT_EQ(h, 8);
+  EXPECT_EQ(cache.Find(library.FindSprite("logo")), again);
+  EXPECT_EQ(art.draws, 1);
 }
 
 TEST_F(RendererTexturesTest, ARedrawOfTheWrongSizeMakesNoTextureRatherThanAWrongOne) {

@@ -147,11 +147,15 @@ bool DrawBatch::TryCopiedQuad(const Vec2 (&p)[4], float u0, float v0, float u1, 
       std::lround((u1 - u0) * static_cast<float>(key.textureWidth)) == key.width &&
       std::lround((v1 - v0) * static_cast<float>(key.textureHeight)) == key.height)
     return false;
+  // Upright and blended, it can be drawn directly: then a copy is made only for a size it keeps
+  // from one frame to the next.
+  const bool direct = direct_ && direct_->active() && blend_ == SDL_BLENDMODE_BLEND && c0 == 0 && c1 == 1 &&
+                      u1 > u0 && v1 > v0;
   CopyPlace at;
   if (!copies_->Find(key, at)) {
-    if (!copies_->Admit(key)) return false;
+    if (!copies_->Admit(key, direct)) return direct && DrawDirect(key, x0, y0, color);
     Flush();  // what is queued goes out before a page is drawn into
-    if (!copies_->Make(key, at)) return false;
+    if (!copies_->Make(key, at)) return direct && DrawDirect(key, x0, y0, color);
   }
   Use(at.page);
   Room(4, 6);
@@ -167,6 +171,36 @@ bool DrawBatch::TryCopiedQuad(const Vec2 (&p)[4], float u0, float v0, float u1, 
   vertices_.push_back(SDL_Vertex{SDL_FPoint{fx1, fy1}, white, SDL_FPoint{pu1, pv1}});
   vertices_.push_back(SDL_Vertex{SDL_FPoint{fx0, fy1}, white, SDL_FPoint{pu0, pv1}});
   AddQuadIndices(v);
+  return true;
+}
+
+bool DrawBatch::TryFillConvex(const Vec2* points, int count, SDL_Color color) {
+  if (!direct_ || !direct_->active() || texture_ || blend_ != SDL_BLENDMODE_BLEND || count < 3 ||
+      count > DirectOutput::kMaxPolygon)
+    return false;
+  // On whole pixels, as AddVertex would put the corners.
+  float xy[2 * DirectOutput::kMaxPolygon];
+  for (int i = 0; i < count; ++i) {
+    const Vec2 p = points[i];
+    if (!(std::fabs(p.x) < kMaxCoordinate) || !(std::fabs(p.y) < kMaxCoordinate)) return false;
+    xy[2 * i] = std::round(p.x);
+    xy[2 * i + 1] = std::round(p.y);
+  }
+  Flush();
+  if (!direct_->FillConvex(xy, count, color)) return false;
+  ++stats_.drawCalls;
+  return true;
+}
+
+bool DrawBatch::DrawDirect(const CopyKey& key, int x, int y, SDL_Color color) {
+  // The part of the texture SDL's software renderer takes for the quad's texture coordinates.
+  const float w = static_cast<float>(key.textureWidth), h = static_cast<float>(key.textureHeight);
+  SDL_Rect from{static_cast<int>(key.u0 * w), static_cast<int>(key.v0 * h), 0, 0};
+  from.w = static_cast<int>(key.u1 * w - static_cast<float>(from.x));
+  from.h = static_cast<int>(key.v1 * h - static_cast<float>(from.y));
+  Flush();
+  if (!direct_->Picture(texture_, from, SDL_Rect{x, y, key.width, key.height}, color)) return false;
+  ++stats_.drawCalls;
   return true;
 }
 

@@ -14,6 +14,7 @@
 
 #include "engine/core/math.h"
 #include "engine/render/draw_copies.h"
+#include "engine/render/draw_direct.h"
 
 #include <SDL.h>
 
@@ -50,9 +51,13 @@ class DrawBatch {
     copies_ = copies;
     pictureTag_ = pictureTag;
   }
+  // Where upright blended quads of those pictures are drawn without SDL when no copy serves
+  // them (DirectOutput); null: none. Not owned.
+  void SetDirect(DirectOutput* direct) { direct_ = direct; }
   // An upright quad of one colour (corners `p` in the order AddQuadIndices takes, output
-  // pixels) with the current picture, drawn from a ready copy at its size and colour; false
-  // when there is none, and the caller draws it as triangles.
+  // pixels) with the current picture, drawn from a ready copy at its size and colour, or
+  // directly into the output when there is none; false when neither could, and the caller
+  // draws it as triangles.
   bool TryCopiedQuad(const Vec2 (&p)[4], float u0, float v0, float u1, float v1, SDL_Color color);
   // Makes room for a primitive of `vertices` and `indices`, sending the queue first when it
   // would not fit, so the primitive's indices stay within one call.
@@ -81,6 +86,10 @@ class DrawBatch {
   // the caller draws triangles instead. Opaque fills skip blending; blended ones go through the
   // copies' strip of their colour when there are copies.
   bool TryFillRect(Vec2 a, Vec2 b, SDL_Color color);
+  // A convex polygon of one colour (output pixels, in order around it) filled directly into
+  // the output where it can be (DirectOutput, no texture, blended); false when it was not, and
+  // the caller draws triangles instead.
+  bool TryFillConvex(const Vec2* points, int count, SDL_Color color);
   void Flush();
 
   SDL_Renderer* renderer() const { return renderer_; }
@@ -101,7 +110,11 @@ class DrawBatch {
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
   SDL_Texture* sent_ = nullptr;
+  // Draws the quad at (x, y) of `key`'s size through direct_, what is queued sent first.
+  bool DrawDirect(const CopyKey& key, int x, int y, SDL_Color color);
+
   PictureCopies* copies_ = nullptr;
+  DirectOutput* direct_ = nullptr;
   const void* pictureTag_ = nullptr;
   SDL_BlendMode blend_ = SDL_BLENDMODE_BLEND;
   bool snap_ = false;

@@ -233,12 +233,13 @@ bool PictureCopies::Find(const CopyKey& key, CopyPlace& out) {
   return true;
 }
 
-bool PictureCopies::Admit(const CopyKey& key) {
+bool PictureCopies::Admit(const CopyKey& key, bool laterFrame) {
   if (!Usable(key)) return false;
   const uint64_t hash = Hash(key);
-  uint64_t& seen = seen_[hash % kSeenSlots];
-  if (seen == hash) return true;
-  seen = hash;
+  const size_t slot = hash % kSeenSlots;
+  if (seen_[slot] == hash) return !laterFrame || seenFrame_[slot] != frame_;
+  seen_[slot] = hash;
+  seenFrame_[slot] = frame_;
   return false;
 }
 

@@ -74,8 +74,11 @@ class PictureCopies {
   void BeginFrame(uint64_t generation);
   // The ready copy for `key`; false when there is none.
   bool Find(const CopyKey& key, CopyPlace& out);
-  // Whether a copy for `key` is worth making: true from the second time a key is asked for.
-  bool Admit(const CopyKey& key);
+  // Whether a copy for `key` is worth making: true from the second time a key is asked for;
+  // with `laterFrame`, only when that is in a later frame than the first (a picture drawn
+  // twice at one size in a frame of a zoom is not worth a copy that the next frame's size
+  // leaves unused).
+  bool Admit(const CopyKey& key, bool laterFrame = false);
   // Makes the copy for `key` (drawing into a page: send what is queued first); false when it
   // does not fit or cannot be drawn.
   bool Make(const CopyKey& key, CopyPlace& out);
@@ -126,6 +129,7 @@ class PictureCopies {
   int entryCount_ = 0;
   std::array<int16_t, kIndexSlots> index_{};      // entry + 1, 0 empty
   std::array<uint64_t, kSeenSlots> seen_{};       // hashes of keys asked for without a copy
+  std::array<uint64_t, kSeenSlots> seenFrame_{};  // the frame each was first asked for in
   uint64_t generation_ = UINT64_MAX;
   uint64_t frame_ = 1;
   SDL_Texture* strip_ = nullptr;

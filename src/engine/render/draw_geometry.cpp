@@ -312,6 +312,11 @@ int ClipHalfPlane(const Vec2* in, int count, Vec2 normal, float limit, Vec2* out
 
 void ConvexPolygon(DrawBatch& batch, const Affine2& m, const Vec2* points, int count, SDL_Color color) {
   if (count < 3) return;
+  if (count <= kMaxPolygon && !batch.texture()) {
+    Vec2 pixels[kMaxPolygon];
+    for (int i = 0; i < count; ++i) pixels[i] = m.Apply(points[i]);
+    if (batch.TryFillConvex(pixels, count, color)) return;
+  }
   batch.Reserve(count, (count - 2) * 3);
   const int first = batch.AddVertex(m.Apply(points[0]), color);
   for (int i = 1; i < count; ++i) batch.AddVertex(m.Apply(points[i]), color);

@@ -10,6 +10,7 @@
 #include "engine/render/draw_world.h"
 #include "engine/render/image_library.h"
 #include "engine/render/particle_emitter.h"
+#include "engine/render/renderer_software.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/text_mesh.h"
 #include "engine/render/trail_renderer.h"
@@ -68,6 +69,7 @@ Renderer::Renderer(SDL_Renderer* target, int logicalWidth, int logicalHeight, bo
   ctx_.gradients = &gradients_;
   ctx_.backdrops = &backdrops_;
   batch_.SetCopies(&copies_, &textures_);
+  batch_.SetDirect(&direct_);
   UpdateViewport();
   if (registerWithEngine) {
     Engine::Get().AddSystem(this, kOrder);
@@ -290,6 +292,7 @@ void Renderer::Draw(float alpha) {
     SDL_RenderClear(target_);
   }
 
+  direct_.Begin(target_, SoftwareRenderTarget::SurfaceOf(target_));
   batch_.Begin(target_);
   for (int i = 0; i < cameraCount_; ++i) DrawCamera(*cameras_[static_cast<size_t>(i)], i == 0);
   batch_.Flush();

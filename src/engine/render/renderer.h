@@ -25,6 +25,7 @@
 #include "engine/core/math.h"
 #include "engine/render/draw_batch.h"
 #include "engine/render/draw_copies.h"
+#include "engine/render/draw_direct.h"
 #include "engine/render/draw_context.h"
 #include "engine/render/draw_math.h"
 #include "engine/render/font_library.h"
@@ -128,6 +129,7 @@ class Renderer : public FrameSystem {
   GradientTextures gradients_;
   BackdropCache backdrops_;
   PictureCopies copies_;
+  DirectOutput direct_;
   DrawBatch batch_;
   DrawContext ctx_;
   RenderStats stats_;

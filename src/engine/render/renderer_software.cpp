@@ -3,9 +3,46 @@
 #include <png.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <mutex>
 
 namespace zz {
+namespace {
+
+// The live targets' renderers and surfaces (a program has one or two at a time).
+struct Known {
+  const SDL_Renderer* renderer = nullptr;
+  SDL_Surface* surface = nullptr;
+};
+std::mutex knownMutex;
+std::array<Known, 16> known;
+
+// A full table leaves the target drawn by SDL alone.
+void Remember(const SDL_Renderer* renderer, SDL_Surface* surface) {
+  std::lock_guard lock(knownMutex);
+  for (Known& k : known)
+    if (!k.renderer) {
+      k = {renderer, surface};
+      return;
+    }
+}
+
+void Forget(const SDL_Renderer* renderer) {
+  std::lock_guard lock(knownMutex);
+  for (Known& k : known)
+    if (k.renderer == renderer) k = {};
+}
+
+}  // namespace
+
+SDL_Surface* SoftwareRenderTarget::SurfaceOf(const SDL_Renderer* renderer) {
+  if (!renderer) return nullptr;
+  std::lock_guard lock(knownMutex);
+  for (const Known& k : known)
+    if (k.renderer == renderer) return k.surface;
+  return nullptr;
+}
 
 SoftwareRenderTarget::SoftwareRenderTarget(int width, int height) {
   surface_ = SDL_CreateRGBSurfaceWithFormat(0, std::max(width, 1), std::max(height, 1), 32, SDL_PIXELFORMAT_ARGB8888);
@@ -19,9 +56,11 @@ SoftwareRenderTarget::SoftwareRenderTarget(int width, int height) {
     return;
   }
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  Remember(renderer_, surface_);
 }
 
 SoftwareRenderTarget::~SoftwareRenderTarget() {
+  if (renderer_) Forget(renderer_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (surface_) SDL_FreeSurface(surface_);
 }

@@ -31,6 +31,9 @@ class SoftwareRenderTarget {
   // 32-bit ARGB pixels (SDL_PIXELFORMAT_ARGB8888, the software blitters' fast format), the top
   // row first.
   SDL_Surface* surface() const { return surface_; }
+  // The surface a target's renderer draws into, for drawing its pixels directly (DirectOutput);
+  // null for any other renderer.
+  static SDL_Surface* SurfaceOf(const SDL_Renderer* renderer);
   int width() const { return surface_ ? surface_->w : 0; }
   int height() const { return surface_ ? surface_->h : 0; }
   // R, G, B, A of the pixel at (x, y), y = 0 the top row; all zero outside.

@@ -40,6 +40,8 @@ Rgb BledColour(const uint8_t* rgba, int width, int height, int x, int y) {
 }  // namespace
 
 TextureCache::TextureCache(SDL_Renderer* renderer) : renderer_(renderer) {
+  SDL_RendererInfo info{};
+  readable_ = renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   // The dot: opaque in the middle, fading out smoothly over its outer half.
   std::vector<uint8_t> dot(kDotSize * kDotSize * 4);
   const float c = (kDotSize - 1) * 0.5f;
@@ -91,7 +93,8 @@ void TextureCache::ToBledArgb(const uint8_t* rgba, int width, int height, std::v
 
 SDL_Texture* TextureCache::MakeTexture(const uint32_t* argb, int width, int height) {
   if (!renderer_) return nullptr;
-  SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height);
+  SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                     readable_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, width, height);
   if (!t) {
     Log::Warning(std::string("cannot make a texture: ") + SDL_GetError());
     return nullptr;

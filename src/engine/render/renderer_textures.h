@@ -94,12 +94,15 @@ class TextureCache {
   static constexpr size_t kTrimBytes = size_t{1} << 20;
   void Upload(const ImageLibrary::Image& image, Slot& slot);
   void Clear();
-  // Textures are ARGB8888, the format SDL's software blitters are fastest with.
+  // Textures are ARGB8888, the format SDL's software blitters are fastest with; on the software
+  // renderer they are streaming, whose lock hands out the texture's own pixels (DirectOutput
+  // reads them in place).
   SDL_Texture* MakeTexture(const uint32_t* argb, int width, int height);
   // Straight RGBA -> ARGB words, transparent pixels bled as BleedTransparentEdges does.
   static void ToBledArgb(const uint8_t* rgba, int width, int height, std::vector<uint32_t>& out);
 
   SDL_Renderer* renderer_;
+  bool readable_ = false;
   ImageLibrary* library_ = nullptr;
   uint64_t syncedVersion_ = UINT64_MAX;
   size_t syncedCount_ = 0;

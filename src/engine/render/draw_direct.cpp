@@ -1,0 +1,301 @@
+#include "engine/render/draw_direct.h"
+
+#include <algorithm>
+#include <cmath>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace zz {
+namespace {
+
+// SDL's linear stretch: 16.16 fixed-point source positions, 7-bit weights.
+constexpr int kPrecision = 7;
+constexpr int kOne = 1 << kPrecision;
+
+// The first drawn pixel's source position (16.16, minus half a pixel) and the step per drawn
+// pixel, as SDL's stretch sets them up.
+void Scaler(int source, int drawn, int64_t& start, int64_t& step) {
+  step = static_cast<int64_t>((static_cast<uint32_t>(source) << 16) / static_cast<uint32_t>(drawn));
+  start = ((step * 0x8000 + 0x8000) >> 16) - 0x8000;
+}
+
+// Source pixel `first` and the weight of the one after it for the drawn pixel at `position`;
+// past either edge, the edge pixel itself.
+void Tap(int64_t position, int source, int32_t& first, int32_t& weight) {
+  if (position < 0) {
+    first = 0;
+    weight = 0;
+    return;
+  }
+  const int64_t index = position >> 16;
+  if (index > source - 2) {
+    first = source - 2;
+    weight = kOne;
+    return;
+  }
+  first = static_cast<int32_t>(index);
+  weight = static_cast<int32_t>((position >> (16 - kPrecision)) & (kOne - 1));
+}
+
+// Exact x / 255 for x <= 255 * 255.
+inline uint32_t Div255(uint32_t x) { return (x + 1 + (x >> 8)) >> 8; }
+
+// Blends `s` (straight alpha) over `d` as SDL's blitters do. Untinted, SDL takes its per-pixel
+// alpha copy: products shifted by 8, a clear pixel leaves the frame alone and an opaque one
+// replaces it.
+inline uint32_t BlendPlain(uint32_t s, uint32_t d) {
+  const uint32_t a = s >> 24;
+  if (a == 0) return d;
+  if (a == 255) return s;
+  const uint32_t na = 255 - a;
+  auto channel = [&](int shift) {
+    return (((s >> shift) & 0xFF) * a >> 8) + (((d >> shift) & 0xFF) * na >> 8);
+  };
+  return ((a + ((d >> 24) * na >> 8)) << 24) | (channel(16) << 16) | (channel(8) << 8) | channel(0);
+}
+
+// Tinted, its generic blitter: the tint and then the alpha multiplied in with divisions by 255.
+inline uint32_t BlendTinted(uint32_t s, uint32_t d, const uint32_t (&tint)[4]) {
+  uint32_t c[4], out = 0;
+  for (int i = 0; i < 4; ++i) c[i] = Div255(((s >> (8 * i)) & 0xFF) * tint[i]);
+  const uint32_t a = c[3], na = 255 - a;
+  for (int i = 0; i < 4; ++i) {
+    const uint32_t source = i == 3 ? a : Div255(c[i] * a);
+    out |= (source + Div255(((d >> (8 * i)) & 0xFF) * na)) << (8 * i);
+  }
+  return out;
+}
+
+#if defined(__SSE2__)
+inline __m128i Div255(__m128i x) {
+  return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, _mm_set1_epi16(1)), _mm_srli_epi16(x, 8)), 8);
+}
+#endif
+
+// `n` pixels of `s` blended over `d`; `tint` B, G, R, A, all 255 for none.
+void BlendRow(const uint32_t* s, uint32_t* d, int n, const uint32_t (&tint)[4]) {
+  const bool plain = tint[0] == 255 && tint[1] == 255 && tint[2] == 255 && tint[3] == 255;
+  int i = 0;
+#if defined(__SSE2__)
+  // Two pixels at a time in 16-bit lanes, the same arithmetic as the single-pixel forms.
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i all = _mm_set1_epi16(255);
+  const __m128i alphaLanes = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
+  const __m128i tints = _mm_set_epi16(static_cast<short>(tint[3]), static_cast<short>(tint[2]), static_cast<short>(tint[1]),
+                                      static_cast<short>(tint[0]), static_cast<short>(tint[3]), static_cast<short>(tint[2]),
+                                      static_cast<short>(tint[1]), static_cast<short>(tint[0]));
+  for (; i + 2 <= n; i += 2) {
+    const __m128i src = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(s + i));
+    const __m128i dst = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(d + i));
+    __m128i sc = _mm_unpacklo_epi8(src, zero), dc = _mm_unpacklo_epi8(dst, zero);
+    __m128i out;
+    if (plain) {
+      const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(sc, 0xFF), 0xFF);
+      // The alpha lane takes 256 (the source's own alpha), the colour lanes the alpha.
+      const __m128i mul = _mm_add_epi16(_mm_or_si128(_mm_andnot_si128(alphaLanes, a), _mm_and_si128(alphaLanes, all)),
+                                        _mm_and_si128(alphaLanes, _mm_set1_epi16(1)));
+      const __m128i mixed = _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(sc, mul), 8),
+                                          _mm_srli_epi16(_mm_mullo_epi16(dc, _mm_sub_epi16(all, a)), 8));
+      const __m128i opaque = _mm_cmpeq_epi16(a, all), clear = _mm_cmpeq_epi16(a, zero);
+      out = _mm_or_si128(_mm_and_si128(opaque, sc), _mm_andnot_si128(opaque, mixed));
+      out = _mm_or_si128(_mm_and_si128(clear, dc), _mm_andnot_si128(clear, out));
+    } else {
+      sc = Div255(_mm_mullo_epi16(sc, tints));
+      const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(sc, 0xFF), 0xFF);
+      const __m128i mul = _mm_or_si128(_mm_andnot_si128(alphaLanes, a), _mm_and_si128(alphaLanes, all));
+      sc = Div255(_mm_mullo_epi16(sc, mul));
+      out = _mm_add_epi16(sc, Div255(_mm_mullo_epi16(dc, _mm_sub_epi16(all, a))));
+    }
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(d + i), _mm_packus_epi16(out, out));
+  }
+#endif
+  if (plain) {
+    for (; i < n; ++i) d[i] = BlendPlain(s[i], d[i]);
+  } else {
+    for (; i < n; ++i) d[i] = BlendTinted(s[i], d[i], tint);
+  }
+}
+
+// A pixel's four channels in 16-bit lanes (B, G, R, A from the low end).
+inline uint64_t Spread(uint32_t p) {
+  return (p & 0xFFull) | ((p & 0xFF00ull) << 8) | ((p & 0xFF0000ull) << 16) | ((p & 0xFF000000ull) << 24);
+}
+
+// One drawn row of the filter: down the columns with weight `down` for row r1, then across with
+// each column's weight, both sums kept whole until one final shift (as SDL's vector path does).
+void FilterRow(const uint32_t* r0, const uint32_t* r1, int down, const int32_t* columns, const int32_t* weights, int n,
+               uint32_t* out) {
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i wTop = _mm_set1_epi16(static_cast<short>(kOne - down)), wDown = _mm_set1_epi16(static_cast<short>(down));
+  for (; i + 2 <= n; i += 2) {
+    __m128i both[2];
+    for (int k = 0; k < 2; ++k) {
+      const int c = columns[i + k], w = weights[i + k];
+      const __m128i top = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(r0 + c)), zero);
+      const __m128i bottom = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(r1 + c)), zero);
+      const __m128i v = _mm_add_epi16(_mm_mullo_epi16(top, wTop), _mm_mullo_epi16(bottom, wDown));
+      const __m128i pairs = _mm_unpacklo_epi16(v, _mm_srli_si128(v, 8));
+      const __m128i across = _mm_set1_epi32(static_cast<int>((static_cast<uint32_t>(w) << 16) | static_cast<uint32_t>(kOne - w)));
+      both[k] = _mm_srli_epi32(_mm_madd_epi16(pairs, across), 2 * kPrecision);
+    }
+    const __m128i words = _mm_packs_epi32(both[0], both[1]);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(words, words));
+  }
+#endif
+  const uint64_t wTop64 = static_cast<uint64_t>(kOne - down), wDown64 = static_cast<uint64_t>(down);
+  for (; i < n; ++i) {
+    const size_t c = static_cast<size_t>(columns[i]);
+    const uint64_t left = Spread(r0[c]) * wTop64 + Spread(r1[c]) * wDown64;
+    const uint64_t right = Spread(r0[c + 1]) * wTop64 + Spread(r1[c + 1]) * wDown64;
+    const uint64_t wr = static_cast<uint64_t>(weights[i]), wl = kOne - wr;
+    constexpr uint64_t kLanes = 0x0000FFFF0000FFFFull, kBytes = 0x000000FF000000FFull;
+    const uint64_t even = (((left & kLanes) * wl + (right & kLanes) * wr) >> (2 * kPrecision)) & kBytes;
+    const uint64_t odd = ((((left >> 16) & kLanes) * wl + ((right >> 16) & kLanes) * wr) >> (2 * kPrecision)) & kBytes;
+    out[i] = static_cast<uint32_t>(even | (even >> 16) | (odd << 8) | (odd >> 8));
+  }
+}
+
+}  // namespace
+
+
+void DirectOutput::Begin(SDL_Renderer* renderer, SDL_Surface* surface) {
+  renderer_ = renderer;
+  surface_ = nullptr;
+  if (!renderer || !surface || !surface->format || surface->format->format != SDL_PIXELFORMAT_ARGB8888 ||
+      SDL_MUSTLOCK(surface))
+    return;
+  float sx = 1, sy = 1;
+  SDL_RenderGetScale(renderer, &sx, &sy);
+  if (sx != 1 || sy != 1) return;
+  surface_ = surface;
+  if (columns_.empty()) {  // the first frame drawn here
+    columns_.resize(kMaxWidth);
+    weights_.resize(kMaxWidth);
+    row_.resize(kMaxWidth);
+  }
+}
+
+bool DirectOutput::Area(SDL_Rect& area, int& originX, int& originY) const {
+  if (!surface_ || SDL_GetRenderTarget(renderer_) != nullptr) return false;
+  SDL_Rect viewport{};
+  SDL_RenderGetViewport(renderer_, &viewport);
+  const SDL_Rect whole{0, 0, surface_->w, surface_->h};
+  if (!SDL_IntersectRect(&viewport, &whole, &area)) return false;
+  if (SDL_RenderIsClipEnabled(renderer_)) {
+    SDL_Rect clip{};
+    SDL_RenderGetClipRect(renderer_, &clip);
+    clip.x += viewport.x;
+    clip.y += viewport.y;
+    SDL_Rect cut{};
+    if (!SDL_IntersectRect(&area, &clip, &cut)) return false;
+    area = cut;
+  }
+  originX = viewport.x;
+  originY = viewport.y;
+  return true;
+}
+
+bool DirectOutput::Picture(SDL_Texture* texture, const SDL_Rect& from, const SDL_Rect& to, SDL_Color color) {
+  if (!texture || to.w <= 0 || to.h <= 0 || to.w > kMaxWidth || from.w < 2 || from.h < 2 || from.w > kMaxWidth)
+    return false;
+  Uint32 format = 0;
+  int access = 0, tw = 0, th = 0;
+  if (SDL_QueryTexture(texture, &format, &access, &tw, &th) != 0 || format != SDL_PIXELFORMAT_ARGB8888 ||
+      access != SDL_TEXTUREACCESS_STREAMING)
+    return false;
+  if (from.x < 0 || from.y < 0 || from.x + from.w > tw || from.y + from.h > th) return false;
+  SDL_Rect area{};
+  int ox = 0, oy = 0;
+  if (!Area(area, ox, oy)) return false;
+  const SDL_Rect placed{to.x + ox, to.y + oy, to.w, to.h};
+  SDL_Rect visible{};
+  if (!SDL_IntersectRect(&placed, &area, &visible)) return true;  // nothing of it shows
+
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return false;
+  const auto* source = static_cast<const uint8_t*>(pixels);
+  auto sourceRow = [&](int y) {
+    return reinterpret_cast<const uint32_t*>(source + static_cast<ptrdiff_t>(from.y + y) * pitch) + from.x;
+  };
+  auto* out = static_cast<uint8_t*>(surface_->pixels);
+  auto outRow = [&](int y) {
+    return reinterpret_cast<uint32_t*>(out + static_cast<ptrdiff_t>(y) * surface_->pitch) + visible.x;
+  };
+  const uint32_t tint[4] = {color.b, color.g, color.r, color.a};
+  const int firstColumn = visible.x - placed.x, columns = visible.w;
+  if (from.w == to.w && from.h == to.h) {
+    for (int y = visible.y; y < visible.y + visible.h; ++y)
+      BlendRow(sourceRow(y - placed.y) + firstColumn, outRow(y), columns, tint);
+  } else {
+    int64_t startX = 0, stepX = 0, startY = 0, stepY = 0;
+    Scaler(from.w, to.w, startX, stepX);
+    Scaler(from.h, to.h, startY, stepY);
+    for (int i = 0; i < columns; ++i)
+      Tap(startX + stepX * (firstColumn + i), from.w, columns_[static_cast<size_t>(i)],
+          weights_[static_cast<size_t>(i)]);
+    for (int y = visible.y; y < visible.y + visible.h; ++y) {
+      int32_t top = 0, down = 0;
+      Tap(startY + stepY * (y - placed.y), from.h, top, down);
+      FilterRow(sourceRow(top), sourceRow(top + 1), down, columns_.data(), weights_.data(), columns, row_.data());
+      BlendRow(row_.data(), outRow(y), columns, tint);
+    }
+  }
+  SDL_UnlockTexture(texture);
+  return true;
+}
+
+bool DirectOutput::FillConvex(const float* xy, int count, SDL_Color color) {
+  if (count < 3 || count > kMaxPolygon) return false;
+  SDL_Rect area{};
+  int ox = 0, oy = 0;
+  if (!Area(area, ox, oy)) return false;
+  if (color.a == 0) return true;
+  float top = xy[1], bottom = xy[1];
+  for (int i = 1; i < count; ++i) {
+    top = std::min(top, xy[2 * i + 1]);
+    bottom = std::max(bottom, xy[2 * i + 1]);
+  }
+  // Rows whose centres lie within the polygon's height, in surface rows.
+  const int firstRow = std::max(area.y, static_cast<int>(std::ceil(top - 0.5f)) + oy);
+  const int endRow = std::min(area.y + area.h, static_cast<int>(std::ceil(bottom - 0.5f)) + oy);
+  const uint32_t argb = (uint32_t{color.a} << 24) | (uint32_t{color.r} << 16) | (uint32_t{color.g} << 8) | color.b;
+  // SDL's blended fill: the colour premultiplied, then the frame's share added.
+  const uint32_t a = color.a, na = 255 - a;
+  const uint32_t pr = Div255(color.r * a), pg = Div255(color.g * a), pb = Div255(color.b * a);
+  auto* out = static_cast<uint8_t*>(surface_->pixels);
+  for (int row = firstRow; row < endRow; ++row) {
+    const float y = static_cast<float>(row - oy) + 0.5f;
+    float left = 1e30f, right = -1e30f;
+    for (int i = 0; i < count; ++i) {
+      const float x0 = xy[2 * i], y0 = xy[2 * i + 1];
+      const float x1 = xy[2 * ((i + 1) % count)], y1 = xy[2 * ((i + 1) % count) + 1];
+      if ((y0 <= y && y < y1) || (y1 <= y && y < y0)) {
+        const float x = x0 + (y - y0) * (x1 - x0) / (y1 - y0);
+        left = std::min(left, x);
+        right = std::max(right, x);
+      }
+    }
+    if (!(right > left)) continue;
+    const int x0 = std::max(area.x, static_cast<int>(std::ceil(left - 0.5f)) + ox);
+    const int x1 = std::min(area.x + area.w, static_cast<int>(std::ceil(right - 0.5f)) + ox);
+    if (x1 <= x0) continue;
+    auto* d = reinterpret_cast<uint32_t*>(out + static_cast<ptrdiff_t>(row) * surface_->pitch);
+    if (a == 255) {
+      std::fill(d + x0, d + x1, argb);
+      continue;
+    }
+    for (int x = x0; x < x1; ++x) {
+      const uint32_t p = d[x];
+      d[x] = ((a + Div255(na * (p >> 24))) << 24) | ((pr + Div255(na * ((p >> 16) & 0xFF))) << 16) |
+             ((pg + Div255(na * ((p >> 8) & 0xFF))) << 8) | (pb + Div255(na * (p & 0xFF)));
+    }
+  }
+  return true;
+}
+
+}  // namespace zz

@@ -1,0 +1,67 @@
+// DirectOutput: the frame's pixels written by our own loops where SDL's software renderer is
+// slow: a picture stretched and tinted, blended onto the frame. SDL draws such a quad through
+// two temporary surfaces (a copy of the picture's part, then that part filtered to the drawn
+// size), and through a third, the whole drawn size, when the quad reaches past the frame's
+// edge; the loops here do the same arithmetic in one pass over the visible pixels only: the
+// filter SDL's linear stretch uses (7-bit weights, the part's edge pixels repeated past its
+// edge), then SDL's colour and alpha modulation and its blend, so the pixels stay what SDL
+// would have drawn (within a step or two of a channel). Convex polygons of one colour (the
+// cover's slanted wipe over the whole screen) are filled row by row, where SDL's triangle filler
+// blends pixel by pixel even an opaque colour.
+//
+// It needs the software renderer's own surface (SoftwareRenderTarget::SurfaceOf) and pictures
+// whose pixels can be read in place (streaming textures: on the software renderer a texture's
+// lock hands out its own pixels). It draws only into that surface: while the renderer draws
+// into a texture (a copy's page, a composed background) it refuses, as it does for a scaled
+// renderer. Nothing is allocated after the first frame it draws.
+//
+//   DirectOutput direct;
+//   direct.Begin(sdlRenderer, SoftwareRenderTarget::SurfaceOf(sdlRenderer));  // every frame
+//   if (!direct.Picture(texture, from, to, tint)) ... let SDL draw it ...
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace zz {
+
+class DirectOutput {
+ public:
+  // Wider drawn pictures are left to SDL.
+  static constexpr int kMaxWidth = 4096;
+  static constexpr int kMaxPolygon = 16;
+
+  // Starts a frame into `renderer`, whose output is `surface` (32-bit ARGB); a null surface,
+  // or one of another format, turns the direct drawing off.
+  void Begin(SDL_Renderer* renderer, SDL_Surface* surface);
+  // Whether it draws now: not while the renderer draws into a texture.
+  bool active() const { return surface_ && !SDL_GetRenderTarget(renderer_); }
+
+  // The part `from` (texture pixels) of `texture` (ARGB8888, streaming) drawn over `to`
+  // (output pixels, relative to the renderer's viewport), tinted by `tint` and blended (straight
+  // alpha) as SDL blends it; stretched with SDL's linear filter when the sizes differ. False
+  // when it cannot be drawn here (then nothing was drawn).
+  bool Picture(SDL_Texture* texture, const SDL_Rect& from, const SDL_Rect& to, SDL_Color tint);
+
+  // A convex polygon of `count` corners (x, y pairs, output pixels relative to the viewport, in
+  // order around it) filled with `color`, blended: the pixels whose centres lie inside. False
+  // when it cannot be drawn here.
+  bool FillConvex(const float* xy, int count, SDL_Color color);
+
+ private:
+  // The surface rectangle SDL would draw into now (the viewport cut by the clip rectangle),
+  // with the viewport's corner; false while the renderer draws elsewhere.
+  bool Area(SDL_Rect& area, int& originX, int& originY) const;
+
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Surface* surface_ = nullptr;
+  // Per drawn column: the source column and its filter weight (kept from frame to frame).
+  std::vector<int32_t> columns_;
+  std::vector<int32_t> weights_;
+  // One filtered row of the source, before tinting and blending.
+  std::vector<uint32_t> row_;
+};
+
+}  // namespace zz

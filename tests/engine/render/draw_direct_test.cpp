@@ -1,0 +1,218 @@
+// Drawing into the software renderer's surface directly: a stretched, tinted picture, whole or
+// reaching past the frame's edge or its clip, and a filled convex polygon look as SDL draws
+// them; nothing is drawn directly while the renderer draws into a texture.
+#include "engine/render/draw_batch.h"
+#include "engine/render/draw_copies.h"
+#include "engine/render/draw_direct.h"
+#include "engine/render/draw_geometry.h"
+#include "engine/render/image_library.h"
+#include "engine/render/renderer_software.h"
+#include "engine/render/renderer_textures.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+namespace zz {
+namespace {
+
+constexpr int kSide = 400;
+
+// Soft alpha and colour running across the picture, so the filter, the tint and the blend show.
+void AddTestPicture(ImageLibrary& library) {
+  constexpr int w = 20, h = 12;
+  std::vector<uint8_t> px(static_cast<size_t>(w) * h * 4);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      uint8_t* p = &px[(static_cast<size_t>(y) * w + x) * 4];
+      p[0] = static_cast<uint8_t>(x * 12);
+      p[1] = static_cast<uint8_t>(255 - y * 20);
+      p[2] = static_cast<uint8_t>((x + y) * 7);
+      p[3] = static_cast<uint8_t>(x == 0 || y == 0 ? 0 : std::min(255, 60 + x * 13));
+    }
+  library.SetPixels("soft", w, h, std::move(px), PictureInfo{});
+}
+
+// One software target and its batch, drawing directly (a picture's first sight, which makes
+// no copy) or through SDL alone.
+struct Canvas {
+  Canvas(ImageLibrary& library, bool direct)
+      : target(kSide, kSide), textures(target.renderer()), copies(target.renderer()) {
+    textures.SetLibrary(&library);
+    textures.Sync();
+    picture = textures.Find(library.Find("soft"));
+    if (direct) {
+      batch.SetCopies(&copies, &textures);
+      batch.SetDirect(&output);
+    }
+  }
+  void Clear() {
+    SDL_SetRenderDrawBlendMode(target.renderer(), SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(target.renderer(), 90, 100, 110, 255);
+    SDL_RenderClear(target.renderer());
+  }
+  // Clears to a mid grey, then draws the picture over each box (matrix, tint).
+  void Frame(const std::vector<std::pair<Affine2, SDL_Color>>& quads) {
+    Clear();
+    copies.BeginFrame(textures.generation());
+    output.Begin(target.renderer(), SoftwareRenderTarget::SurfaceOf(target.renderer()));
+    batch.Begin(target.renderer());
+    batch.SetState(picture, SDL_BLENDMODE_BLEND);
+    for (const auto& [m, tint] : quads) geometry::Quad(batch, m, Rect{0, 0, 1, 1}, UvRect::Full(), tint);
+    batch.End();
+  }
+
+  SoftwareRenderTarget target;
+  TextureCache textures;
+  PictureCopies copies;
+  DirectOutput output;
+  DrawBatch batch;
+  SDL_Texture* picture = nullptr;
+};
+
+// The pixels whose largest channel step between the canvases is above `tolerance`, and that step.
+int Differing(const Canvas& a, const Canvas& b, int tolerance, int& worst) {
+  int count = 0;
+  worst = 0;
+  for (int y = 0; y < kSide; ++y)
+    for (int x = 0; x < kSide; ++x) {
+      const uint32_t p = a.target.PixelAt(x, y), q = b.target.PixelAt(x, y);
+      int step = 0;
+      for (int shift = 0; shift < 32; shift += 8)
+        step = std::max(step, std::abs(static_cast<int>((p >> shift) & 0xFF) - static_cast<int>((q >> shift) & 0xFF)));
+      worst = std::max(worst, step);
+      if (step > tolerance) ++count;
+    }
+  return count;
+}
+
+// Local unit square to a box of `w` x `h` pixels at (x, y).
+Affine2 Box(float x, float y, float w, float h) {
+  return Affine2::Translation(x, y) * Affine2::Scaling(w, -h) * Affine2::Translation(0, -1);
+}
+
+class DrawDirectTest : public ::testing::Test {
+ protected:
+  void SetUp() override { AddTestPicture(library); }
+  ImageLibrary library;
+};
+
+TEST_F(DrawDirectTest, TutorialAStretchedTintedPictureLooksAsSdlDrawsIt) {
+  struct Case {
+    const char* shows;
+    Affine2 m;
+    SDL_Color tint;
+  };
+  const Case cases[] = {
+      {"stretched", Box(10, 10, 57, 31), {255, 255, 255, 255}},
+      {"tinted at its own size", Box(30, 40, 20, 12), {200, 150, 90, 255}},
+      {"stretched, tinted and half seen through", Box(5, 60, 130, 70), {255, 79, 94, 128}},
+      {"shrunk", Box(200, 20, 13, 7), {236, 239, 244, 255}},
+      {"stretched far, one way more than the other", Box(40, 150, 333, 41), {255, 255, 255, 200}},
+      {"reaching past the frame's edges", Box(-37, 330, 470, 95), {255, 79, 94, 255}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shows);
+    Canvas direct(library, true), sdl(library, false);
+    direct.Frame({{c.m, c.tint}});
+    sdl.Frame({{c.m, c.tint}});
+    EXPECT_EQ(direct.batch.stats().triangles, 0);  // nothing went to SDL
+    EXPECT_GT(sdl.batch.stats().triangles, 0);
+    int worst = 0;
+    EXPECT_EQ(Differing(direct, sdl, 2, worst), 0) << "largest step " << worst;
+  }
+}
+
+TEST_F(DrawDirectTest, TwoOfOneSizeInAFrameGetNoCopyButOneSeenAgainInTheNextFrameDoes) {
+  Canvas canvas(library, true);
+  const std::vector<std::pair<Affine2, SDL_Color>> pair = {{Box(10, 10, 57, 31), {255, 255, 255, 255}},
+                                                           {Box(100, 10, 57, 31), {255, 255, 255, 255}}};
+  canvas.Frame(pair);
+  EXPECT_EQ(canvas.copies.stats().made, 0);
+  canvas.Frame(pair);
+  EXPECT_EQ(canvas.copies.stats().made, 1);
+  // A zoom: a new size every frame, drawn directly.
+  for (int i = 0; i < 20; ++i) canvas.Frame({{Box(10, 10, 60.0f + static_cast<float>(i), 31), {255, 255, 255, 255}}});
+  EXPECT_EQ(canvas.copies.stats().made, 1);
+  EXPECT_EQ(canvas.batch.stats().triangles, 0);
+}
+
+TEST_F(DrawDirectTest, TheViewportPlacesAndTheClipCutsWithoutMovingThePictureAndATextureTargetIsLeftToSdl) {
+  // SDL stretches a picture cut by the clip from a rounded part of it, moving it by up to a
+  // pixel; drawn directly the clip only cuts: the pixels inside it are those SDL draws unclipped.
+  Canvas direct(library, true), sdl(library, false);
+  const SDL_Rect viewport{30, 20, 300, 300}, clip{10, 15, 120, 90};
+  for (Canvas* canvas : {&direct, &sdl}) {
+    canvas->Clear();
+    SDL_RenderSetViewport(canvas->target.renderer(), &viewport);
+    if (canvas == &direct) SDL_RenderSetClipRect(canvas->target.renderer(), &clip);
+    canvas->output.Begin(canvas->target.renderer(), SoftwareRenderTarget::SurfaceOf(canvas->target.renderer()));
+    canvas->batch.Begin(canvas->target.renderer());
+    canvas->batch.SetState(canvas->picture, SDL_BLENDMODE_BLEND);
+    geometry::Quad(canvas->batch, Box(5, 0, 260, 150), Rect{0, 0, 1, 1}, UvRect::Full(), {255, 200, 100, 230});
+    canvas->batch.End();
+  }
+  EXPECT_EQ(direct.batch.stats().triangles, 0);
+  const SDL_Rect inside{viewport.x + clip.x, viewport.y + clip.y, clip.w, clip.h};
+  int worst = 0, outside = 0;
+  for (int y = 0; y < kSide; ++y)
+    for (int x = 0; x < kSide; ++x) {
+      const SDL_Point p{x, y};
+      const uint32_t d = direct.target.PixelAt(x, y);
+      if (!SDL_PointInRect(&p, &inside)) {
+        outside += d != PackRgba(90, 100, 110, 255);
+        continue;
+      }
+      const uint32_t q = sdl.target.PixelAt(x, y);
+      for (int shift = 0; shift < 32; shift += 8)
+        worst = std::max(worst, std::abs(static_cast<int>((d >> shift) & 0xFF) - static_cast<int>((q >> shift) & 0xFF)));
+    }
+  EXPECT_LE(worst, 2);
+  EXPECT_EQ(outside, 0);
+
+  // Into a texture, SDL draws.
+  SDL_Texture* page = SDL_CreateTexture(direct.target.renderer(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, 64, 64);
+  ASSERT_NE(page, nullptr);
+  SDL_SetRenderTarget(direct.target.renderer(), page);
+  direct.batch.Begin(direct.target.renderer());
+  direct.batch.SetState(direct.picture, SDL_BLENDMODE_BLEND);
+  EXPECT_FALSE(direct.output.active());
+  geometry::Quad(direct.batch, Box(0, 0, 50, 30), Rect{0, 0, 1, 1}, UvRect::Full(), {255, 200, 100, 230});
+  direct.batch.End();
+  EXPECT_GT(direct.batch.stats().triangles, 0);
+  SDL_SetRenderTarget(direct.target.renderer(), nullptr);
+  SDL_DestroyTexture(page);
+}
+
+TEST_F(DrawDirectTest, AFilledPolygonCoversWhatSdlsTrianglesCover) {
+  // The cover's wipe: the screen below a slanted edge, opaque and see-through; and a small
+  // turned square.
+  const std::vector<std::vector<Vec2>> shapes = {
+      {{0, 0}, {400, 0}, {400, 233}, {0, 333}},
+      {{0, 0}, {400, 0}, {400, 400}, {0, 400}, {0, 380}},
+      {{200, 120}, {260, 180}, {200, 240}, {140, 180}},
+  };
+  for (const SDL_Color color : {SDL_Color{42, 47, 79, 255}, SDL_Color{255, 79, 94, 153}}) {
+    for (const std::vector<Vec2>& shape : shapes) {
+      SCOPED_TRACE(shape.size() * 1000 + color.a);
+      Canvas direct(library, true), sdl(library, false);
+      for (Canvas* canvas : {&direct, &sdl}) {
+        canvas->Clear();
+        canvas->output.Begin(canvas->target.renderer(), SoftwareRenderTarget::SurfaceOf(canvas->target.renderer()));
+        canvas->batch.Begin(canvas->target.renderer());
+        canvas->batch.SetState(nullptr, SDL_BLENDMODE_BLEND);
+        geometry::ConvexPolygon(canvas->batch, Affine2{}, shape.data(), static_cast<int>(shape.size()), color);
+        canvas->batch.End();
+      }
+      EXPECT_EQ(direct.batch.stats().triangles, 0);
+      int worst = 0;
+      // The blend rounds as SDL's does; an edge may fall a pixel apart along its length.
+      EXPECT_LE(Differing(direct, sdl, 2, worst), kSide) << "largest step " << worst;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace zz

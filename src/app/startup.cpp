@@ -189,7 +189,7 @@ void Startup::RegisterScenes() {
     artLoader_.Finish(ImageLibrary::Main());
   };
   content.letGoOfPictures = [this](const std::vector<std::string>& names) {
-    if (renderer_) renderer_->textures().LetGo(names);
+    if (renderer_) renderer_->LetGoForScene(names);
   };
   zz::RegisterScenes(content, SceneSet::Window);
 }

@@ -63,7 +63,8 @@ struct GameSceneContent {
   // art is all there already.
   std::function<void()> awaitArt;
   // Called as a scene is built with the pictures it never shows: the window lets go of their
-  // textures (they are drawn again when next shown). Empty: nothing is let go.
+  // textures, and of the texts and fonts the scene before rendered (all are made again when
+  // next shown). Empty: nothing is let go.
   std::function<void(const std::vector<std::string>&)> letGoOfPictures;
 };
 

@@ -33,9 +33,19 @@ FontLibrary::FontLibrary() {
 }
 
 FontLibrary::~FontLibrary() {
-  for (Open& o : open_)
-    if (o.font) TTF_CloseFont(o.font);
+  CloseAll();
   if (ttfStarted_) TTF_Quit();
+}
+
+void FontLibrary::CloseAll() {
+  for (Open& o : open_) {
+    if (o.font) TTF_CloseFont(o.font);
+    o = Open{};
+  }
+}
+
+int FontLibrary::openCount() const {
+  return static_cast<int>(std::count_if(open_.begin(), open_.end(), [](const Open& o) { return o.font != nullptr; }));
 }
 
 void FontLibrary::Register(std::string name, std::vector<std::string> paths) {

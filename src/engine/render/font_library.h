@@ -49,6 +49,9 @@ class FontLibrary {
   const std::string& PathOf(std::string_view name);
   // False when not even the default font opens.
   bool available() { return !PathOf({}).empty(); }
+  // Closes every open font (and its glyph cache); the next Get opens the one it needs again.
+  void CloseAll();
+  int openCount() const;
 
  private:
   struct Face {

@@ -21,6 +21,10 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace zz {
 namespace {
 
@@ -304,6 +308,17 @@ void Renderer::Draw(float alpha) {
   SDL_RenderSetClipRect(target_, nullptr);
   SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_BLEND);
   stats_.draw = batch_.stats();
+}
+
+size_t Renderer::LetGoForScene(const std::vector<std::string>& pictures) {
+  const size_t bytes = textures_.LetGo(pictures);
+  texts_.Clear();
+  fonts_.CloseAll();
+#if defined(__GLIBC__)
+  // What the textures, texts and fonts held goes back to the system, not only to malloc.
+  malloc_trim(0);
+#endif
+  return bytes;
 }
 
 }  // namespace zz

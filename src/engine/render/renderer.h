@@ -90,6 +90,12 @@ class Renderer : public FrameSystem {
   SDL_Rect viewport() const;
   float pixelScale() const;
 
+  // A scene is being built: lets go of the textures of `pictures` (which it never shows), of
+  // every rendered text and of the open fonts, so what the scene before showed does not stay
+  // resident; whatever the new scene shows is made again when first drawn. Returns the
+  // texture bytes of the pictures let go.
+  size_t LetGoForScene(const std::vector<std::string>& pictures);
+
   SDL_Renderer* target() const { return target_; }
   FontLibrary& fonts() { return fonts_; }
   TextCache& texts() { return texts_; }

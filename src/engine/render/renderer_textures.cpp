@@ -188,12 +188,7 @@ size_t TextureCache::LetGo(const std::vector<std::string>& names) {
     slot.pending = true;
     bytes += static_cast<size_t>(slot.width) * static_cast<size_t>(slot.height) * 4;
   }
-  if (bytes == 0) return 0;
-  ++generation_;
-#if defined(__GLIBC__)
-  // The renderer's copies of the textures were freed: their pages go back to the system.
-  if (bytes >= kTrimBytes) malloc_trim(0);
-#endif
+  if (bytes > 0) ++generation_;
   return bytes;
 }
 

@@ -63,8 +63,7 @@ class TextureCache {
   // Destroys the textures of the named pictures that can be drawn again (set with a Redraw): a
   // scene that never shows them lets them go, and the first Find that asks for one again draws
   // and uploads it anew, as for a picture drawn on demand. Pictures that cannot be drawn again,
-  // and names with no texture, are left as they are. Returns the texture bytes let go; the
-  // heap is trimmed when that reaches a megabyte.
+  // and names with no texture, are left as they are. Returns the texture bytes let go.
   size_t LetGo(const std::vector<std::string>& names);
 
   // A white disc with a soft edge, for particles without a picture of their own.

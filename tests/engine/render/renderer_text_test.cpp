@@ -1,5 +1,5 @@
-// Text: fonts found by path with a fall-back, text rendered once per key into textures, and
-// world text placed by its anchor.
+// Text: fonts found by path with a fall-back, text rendered once per key into textures (and
+// let go, fonts too, when a scene is built), and world text placed by its anchor.
 #include "engine/render/text_mesh.h"
 #include "renderer_fixture.h"
 
@@ -105,6 +105,24 @@ TEST_F(RendererTextTest, AFloodOfLargeTextsStaysWithinTheTextureBudgetAndKeepsTh
   EXPECT_EQ(texts().renders(), renders);
   texts().Clear();
   EXPECT_EQ(texts().textureBytes(), 0u);
+}
+
+TEST_F(RendererTextTest, ANewSceneLetsGoOfTheTextsAndFontsAndRendersWhatItShowsAgain) {
+  TextStyle style;
+  style.pixelSize = 32;
+  ASSERT_NE(texts().Get("LEVEL 1", style), nullptr);
+  style.pixelSize = 60;
+  ASSERT_NE(texts().Get("PLAY", style), nullptr);
+  EXPECT_GE(renderer->fonts().openCount(), 2);
+  renderer->LetGoForScene({});
+  EXPECT_EQ(texts().textureBytes(), 0u);
+  EXPECT_EQ(renderer->fonts().openCount(), 0);
+  const int renders = texts().renders();
+  const TextBlock* again = texts().Get("PLAY", style);
+  ASSERT_NE(again, nullptr);
+  EXPECT_GT(again->width, 0);
+  EXPECT_EQ(texts().renders(), renders + 1);
+  EXPECT_EQ(renderer->fonts().openCount(), 1);
 }
 
 TEST(FontLibraryTest, UnknownNamesAndBadFilesFallBackToTheDefaultAndNoneMeansNoText) {

@@ -104,8 +104,16 @@ std::vector<Shape> SchemaShape(std::string_view schemaSql) {
   return shape;
 }
 
+// Before SQLite's first use: each connection would set aside its first 20 pages of cache at
+// once (about 90 KB, all touched); a store is a few pages, so pages are taken as they are read.
+void ConfigureSqliteOnce() {
+  static const bool configured = [] { return sqlite3_config(SQLITE_CONFIG_PAGECACHE, nullptr, 0, 0) == SQLITE_OK; }();
+  (void)configured;
+}
+
 // Opens the file and checks it through; on success the handle is ready for the store.
 Attempt Attach(const std::string& path, std::string_view schemaSql, Access access) {
+  ConfigureSqliteOnce();
   sqlite3* db = nullptr;
   int flags = access == Access::ReadWrite ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READONLY;
   std::string name = path;

@@ -72,6 +72,7 @@ SimSession::SimSession(const SimOptions& options, GameSettings& settings)
   Engine& engine = Engine::Get();
   engine.Reset();
   engine.renderEnabled = false;
+  engine.drawsNothing = true;
   // The trusted clock plays no part in an attempt; never ask the public time servers for it.
   RemoteConfig::Set(std::string(TimeManager::kUseServerTime), int64_t{0});
   InputSystem::Get();

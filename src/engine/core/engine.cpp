@@ -82,6 +82,7 @@ void Engine::Reset() {
   lastFixedSteps_ = 0;
   hasFocus_ = true;
   quitRequested_ = false;
+  drawsNothing = false;
 }
 
 }  // namespace zz

@@ -53,6 +53,9 @@ class Engine {
   void RunFrames(int count);
 
   bool renderEnabled = true;
+  // Nothing of this run will ever be drawn (a headless attempt): what only shows, such as
+  // particles, need not move. Back to false on Reset.
+  bool drawsNothing = false;
   // How far the frame's time lies between the last two physics steps, 0 ... 1.
   float interpolationAlpha() const { return alpha_; }
   // Physics steps run in the last frame.

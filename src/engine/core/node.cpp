@@ -47,14 +47,13 @@ Vec3 Mul(const Mat3 m, Vec3 v) {
           m[2][0] * v.x + m[2][1] * v.y + m[2][2] * v.z};
 }
 
-// Solves m * x = v (m invertible; a degenerate scale gives zero).
-Vec3 Solve(const Mat3 m, Vec3 v) {
+// The inverse of m, false when m is degenerate (a flat scale).
+bool Invert(const Mat3 m, Mat3 a) {
   const float det = m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1]) -
                     m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0]) +
                     m[0][2] * (m[1][0] * m[2][1] - m[1][1] * m[2][0]);
-  if (std::fabs(det) < 1e-12f) return {};
+  if (std::fabs(det) < 1e-12f) return false;
   const float inv = 1.0f / det;
-  Mat3 a;
   a[0][0] = (m[1][1] * m[2][2] - m[1][2] * m[2][1]) * inv;
   a[0][1] = (m[0][2] * m[2][1] - m[0][1] * m[2][2]) * inv;
   a[0][2] = (m[0][1] * m[1][2] - m[0][2] * m[1][1]) * inv;
@@ -64,7 +63,7 @@ Vec3 Solve(const Mat3 m, Vec3 v) {
   a[2][0] = (m[1][0] * m[2][1] - m[1][1] * m[2][0]) * inv;
   a[2][1] = (m[0][1] * m[2][0] - m[0][0] * m[2][1]) * inv;
   a[2][2] = (m[0][0] * m[1][1] - m[0][1] * m[1][0]) * inv;
-  return Mul(a, v);
+  return true;
 }
 
 }  // namespace
@@ -137,6 +136,7 @@ void Node::UpdateWorld() const {
     t_ = localPosition_;
   }
   worldDirty_ = false;
+  inverseReady_ = false;
 }
 
 Vec3 Node::position() const {
@@ -180,7 +180,12 @@ Vec3 Node::TransformDirection(Vec3 local) const {
 
 Vec3 Node::InverseTransformPoint(Vec3 world) const {
   UpdateWorld();
-  return Solve(m_, world - t_);
+  if (!inverseReady_) {
+    singular_ = !Invert(m_, inverse_);
+    inverseReady_ = true;
+  }
+  // A degenerate scale gives zero.
+  return singular_ ? Vec3{} : Mul(inverse_, world - t_);
 }
 
 void Node::SetScene(Scene* scene) {

@@ -125,6 +125,11 @@ class Node : public Object {
   mutable float m_[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
   mutable Vec3 t_{};
   mutable bool worldDirty_ = true;
+  // The inverse of m_ for InverseTransformPoint (and so SetPosition below this node), made when
+  // first needed after m_ changes.
+  mutable float inverse_[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+  mutable bool inverseReady_ = false;
+  mutable bool singular_ = false;
   uint32_t transformVersion_ = 0;
 
   Node* parent_ = nullptr;

@@ -1,5 +1,6 @@
 #include "engine/render/particle_emitter.h"
 
+#include "engine/core/engine.h"
 #include "engine/core/node.h"
 #include "engine/core/time.h"
 
@@ -39,6 +40,7 @@ void ParticleEmitter::Awake() {
 }
 
 void ParticleEmitter::Update() {
+  if (Engine::Get().drawsNothing) return;
   Simulate(settings.useUnscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime());
 }
 

@@ -88,6 +88,40 @@ TEST_F(SceneGraphTest, WorldTransformComposesRotationAndScale) {
   }
 }
 
+TEST_F(SceneGraphTest, SetPositionBelowAParentFollowsEveryChangeOfTheParent) {
+  Node* parent = Node::Create("P");
+  Node* child = Node::Create("C", parent);
+  const auto expectLocal = [&](Vec3 want) {
+    EXPECT_NEAR(child->localPosition().x, want.x, 1e-5f);
+    EXPECT_NEAR(child->localPosition().y, want.y, 1e-5f);
+  };
+  child->SetPosition({3, 4, 0});
+  expectLocal({3, 4, 0});
+  // Each change of the parent counts at the next SetPosition, however many came before.
+  parent->SetLocalPosition({1, 1, 0});
+  child->SetPosition({3, 4, 0});
+  expectLocal({2, 3, 0});
+  parent->SetLocalScale({2, 2, 1});
+  child->SetPosition({3, 4, 0});
+  expectLocal({1, 1.5f, 0});
+  parent->SetLocalEulerAngles({0, 0, 90});
+  child->SetPosition({3, 4, 0});
+  expectLocal({1.5f, -1, 0});
+  // A flat parent has no inverse: the child goes to its origin; back to full size, it comes back.
+  parent->SetLocalScale({0, 2, 1});
+  child->SetPosition({3, 4, 0});
+  expectLocal({0, 0, 0});
+  parent->SetLocalScale({2, 2, 1});
+  child->SetPosition({3, 4, 0});
+  expectLocal({1.5f, -1, 0});
+  // So does a change further up.
+  Node* grand = Node::Create("G");
+  parent->SetParent(grand, false);
+  grand->SetLocalPosition({0, 10, 0});
+  child->SetPosition({3, 4, 0});
+  expectLocal({-3.5f, -1, 0});
+}
+
 TEST_F(SceneGraphTest, ReparentKeepsWorldPoseOrLocalPose) {
   Node* a = Node::Create("A");
   a->SetLocalPosition({10, 0, 0});

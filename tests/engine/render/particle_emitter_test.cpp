@@ -32,6 +32,25 @@ TEST_F(ParticleEmitterTest, TutorialADustPuffBurstsOnceAndFades) {
   EXPECT_FALSE(dust->isAlive());
 }
 
+TEST_F(ParticleEmitterTest, ARunThatDrawsNothingLeavesParticlesWhereTheyAreUntilReset) {
+  ParticleEmitter* e = Make("Sparks");
+  e->settings.rate = 30;
+  e->settings.lifetime = 1;
+  e->Play();
+  Engine::Get().drawsNothing = true;
+  Engine::Get().RunFrames(30);
+  EXPECT_EQ(e->particleCount(), 0);
+  EXPECT_EQ(e->emittedTotal(), 0u);
+  Engine::Get().Reset();
+  EXPECT_FALSE(Engine::Get().drawsNothing);
+  ParticleEmitter* after = Make("After");
+  after->settings.rate = 30;
+  after->settings.lifetime = 1;
+  after->Play();
+  Engine::Get().RunFrames(30);
+  EXPECT_EQ(after->particleCount(), 15);
+}
+
 TEST_F(ParticleEmitterTest, RateEmitsOverTimeAndStopLetsParticlesPlayOut) {
   ParticleEmitter* e = Make("Sparks");
   e->settings.rate = 30;

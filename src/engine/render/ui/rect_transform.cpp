@@ -13,6 +13,8 @@ Vec2 Blend(Vec2 a, Vec2 b, Vec2 t) { return {a.x + (b.x - a.x) * t.x, a.y + (b.y
 
 }  // namespace
 
+RectTransform::RectTransform() { ++made_; }
+
 RectTransform* RectTransform::Create(std::string name, Node* parent) {
   Node* n = Node::Create(std::move(name), parent);
   return n->AddComponent<RectTransform>();
@@ -20,8 +22,22 @@ RectTransform* RectTransform::Create(std::string name, Node* parent) {
 
 RectTransform* RectTransform::Of(const Node* node) { return node ? node->GetComponent<RectTransform>() : nullptr; }
 
+const RectTransform* RectTransform::ParentTransform() const {
+  if (parentKnown_ && parentTree_ == Node::hierarchyVersion() && parentMade_ == made_) {
+    if (!hasParent_) return nullptr;
+    if (const RectTransform* p = parent_.get()) return p;
+  }
+  RectTransform* p = node() ? Of(node()->parent()) : nullptr;
+  parent_ = p;
+  hasParent_ = p != nullptr;
+  parentKnown_ = node() != nullptr;
+  parentTree_ = Node::hierarchyVersion();
+  parentMade_ = made_;
+  return p;
+}
+
 Rect RectTransform::ParentRect() const {
-  const RectTransform* parent = node() ? Of(node()->parent()) : nullptr;
+  const RectTransform* parent = ParentTransform();
   return parent ? parent->rect() : Rect{};
 }
 

@@ -19,6 +19,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "engine/core/object.h"
 #include "engine/render/rect.h"
 
 #include <string>
@@ -27,6 +28,8 @@ namespace zz {
 
 class RectTransform : public Component {
  public:
+  RectTransform();
+
   // A new node under `parent` with a RectTransform (centre anchors and pivot, size zero).
   static RectTransform* Create(std::string name, Node* parent);
   // The node's RectTransform, or null.
@@ -66,6 +69,9 @@ class RectTransform : public Component {
   // Where the pivot sits in the parent for this anchoredPosition.
   Vec2 AnchorReference() const;
   Rect ParentRect() const;
+  // The parent node's RectTransform, or null. Looked up again only when a node changed parent,
+  // a RectTransform was made or the one found is gone: a rectangle is read many times a frame.
+  const RectTransform* ParentTransform() const;
   // Rectangle changes keep the anchored positions of this node and of the ones below.
   void CaptureTree();
   void RestoreTree();
@@ -75,6 +81,13 @@ class RectTransform : public Component {
   Vec2 anchorMax_{0.5f, 0.5f};
   Vec2 pivot_{0.5f, 0.5f};
   Vec2 sizeDelta_{0, 0};
+
+  static inline uint32_t made_ = 0;  // RectTransforms made so far
+  mutable Ref<RectTransform> parent_;
+  mutable bool parentKnown_ = false;
+  mutable bool hasParent_ = false;
+  mutable uint32_t parentTree_ = 0;  // Node::hierarchyVersion when looked up
+  mutable uint32_t parentMade_ = 0;  // made_ when looked up
 };
 
 }  // namespace zz

@@ -82,6 +82,26 @@ TEST_F(RectTransformTest, ResizingAParentKeepsTheAnchoredPositionsBelowIt) {
   EXPECT_EQ(corner->anchoredPosition(), Vec2(-5, -5));
 }
 
+TEST_F(RectTransformTest, ARectangleFollowsItsParentWhenRectTransformsComeGoOrMove) {
+  Node* holder = Node::Create("Holder", canvasNode);  // no RectTransform yet: a rectangle of size 0
+  RectTransform* fill = RectTransform::Create("Fill", holder);
+  fill->SetAnchors({0, 0}, {1, 1});
+  ExpectRect(fill->rect(), {0, 0, 0, 0});
+  RectTransform* held = holder->AddComponent<RectTransform>();
+  held->SetSizeDelta({200, 100});
+  ExpectRect(fill->rect(), {-100, -50, 200, 100});
+  // Moved under another rectangle, it stretches over that one.
+  RectTransform* wide = test::UiFixture::Box("Wide", canvasNode, {0, 0}, {600, 40});
+  fill->node()->SetParent(wide->node(), false);
+  ExpectRect(fill->rect(), {-300, -20, 600, 40});
+  fill->node()->SetParent(holder, false);
+  ExpectRect(fill->rect(), {-100, -50, 200, 100});
+  // The parent's RectTransform destroyed: back to nothing to stretch over.
+  Node::Destroy(held);
+  Frame();
+  ExpectRect(fill->rect(), {0, 0, 0, 0});
+}
+
 TEST_F(RectTransformTest, TheNodesPositionIsTheTruthOfTheAnchoredPosition) {
   RectTransform* marker = test::UiFixture::Box("Marker", canvasNode, {-250, 0}, {40, 40});
   EXPECT_EQ(marker->node()->localPosition(), Vec3(-250, 0, 0));

@@ -148,12 +148,11 @@ bool DrawBatch::TryCopiedQuad(const Vec2 (&p)[4], float u0, float v0, float u1, 
       std::lround((v1 - v0) * static_cast<float>(key.textureHeight)) == key.height)
     return false;
   // Upright and blended, it can be drawn directly: then a copy is made only for a size it keeps
-  // from one frame to the next.
-  const bool direct = direct_ && direct_->active() && blend_ == SDL_BLENDMODE_BLEND && c0 == 0 && c1 == 1 &&
-                      u1 > u0 && v1 > v0;
+  // over a few frames.
+  const bool direct = direct_ && direct_->active() && blend_ == SDL_BLENDMODE_BLEND && key.upright();
   CopyPlace at;
   if (!copies_->Find(key, at)) {
-    if (!copies_->Admit(key, direct)) return direct && DrawDirect(key, x0, y0, color);
+    if (!copies_->Admit(key, direct ? kDirectFramesBeforeCopy : 0)) return direct && DrawDirect(key, x0, y0, color);
     Flush();  // what is queued goes out before a page is drawn into
     if (!copies_->Make(key, at)) return direct && DrawDirect(key, x0, y0, color);
   }
@@ -193,11 +192,7 @@ bool DrawBatch::TryFillConvex(const Vec2* points, int count, SDL_Color color) {
 }
 
 bool DrawBatch::DrawDirect(const CopyKey& key, int x, int y, SDL_Color color) {
-  // The part of the texture SDL's software renderer takes for the quad's texture coordinates.
-  const float w = static_cast<float>(key.textureWidth), h = static_cast<float>(key.textureHeight);
-  SDL_Rect from{static_cast<int>(key.u0 * w), static_cast<int>(key.v0 * h), 0, 0};
-  from.w = static_cast<int>(key.u1 * w - static_cast<float>(from.x));
-  from.h = static_cast<int>(key.v1 * h - static_cast<float>(from.y));
+  const SDL_Rect from = key.SourcePart();
   Flush();
   if (!direct_->Picture(texture_, from, SDL_Rect{x, y, key.width, key.height}, color)) return false;
   ++stats_.drawCalls;

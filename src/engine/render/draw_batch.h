@@ -34,6 +34,8 @@ class DrawBatch {
   static constexpr int kDefaultVertexCapacity = 16384;
   // Output pixels a vertex may lie from the origin; beyond, it is pulled in.
   static constexpr float kMaxCoordinate = 16384;
+  // The frames a quad that can be drawn directly is drawn so before it gets a ready copy.
+  static constexpr int kDirectFramesBeforeCopy = 1;
 
   explicit DrawBatch(int vertexCapacity = kDefaultVertexCapacity);
 

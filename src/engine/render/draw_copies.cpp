@@ -1,5 +1,7 @@
 #include "engine/render/draw_copies.h"
 
+#include "engine/render/draw_direct.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
@@ -143,23 +145,52 @@ void PictureCopies::ResetPage(int page) {
   ++stats_.pageResets;
 }
 
+bool PictureCopies::MakePage(int page) {
+  Page& p = pages_[static_cast<size_t>(page)];
+  if (p.texture) return true;
+  p.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, kPageSide, kPageSide);
+  if (!p.texture) {
+    broken_ = true;
+    return false;
+  }
+  ++stats_.pages;
+  return true;
+}
+
+void PictureCopies::Prepare() {
+  for (int i = 0; i < kPreparedPages && !broken_; ++i) MakePage(i);
+  if (maker_ && made_.empty()) made_.resize(static_cast<size_t>(kMadeRows) * kPageSide);
+}
+
 bool PictureCopies::Place(int width, int height, int& page, int& x, int& y) {
-  if (entryCount_ < kMaxEntries)
+  if (entryCount_ < kMaxEntries) {
     for (int i = 0; i < kMaxPages; ++i) {
       Page& p = pages_[static_cast<size_t>(i)];
-      if (!p.texture) {
-        p.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, kPageSide, kPageSide);
-        if (!p.texture) {
-          broken_ = true;
-          return false;
-        }
-        ++stats_.pages;
-      }
-      if (PlaceIn(p, width, height, x, y)) {
+      if (p.texture && PlaceIn(p, width, height, x, y)) {
         page = i;
         return true;
       }
     }
+    // No room: a page no frame drew from lately is emptied before a new one is made (making one
+    // clears 4 MiB), so copies of passing sizes (a zoom's) take turns in the pages there are.
+    for (int i = 0; i < kMaxPages; ++i) {
+      Page& p = pages_[static_cast<size_t>(i)];
+      if (p.texture && p.lastUse + kStaleFrames < frame_) {
+        ResetPage(i);
+        if (!PlaceIn(p, width, height, x, y)) return false;
+        page = i;
+        return true;
+      }
+    }
+    for (int i = 0; i < kMaxPages; ++i) {
+      Page& p = pages_[static_cast<size_t>(i)];
+      if (p.texture) continue;
+      if (!MakePage(i)) return false;
+      if (!PlaceIn(p, width, height, x, y)) break;
+      page = i;
+      return true;
+    }
+  }
   // Full: empty the page used longest ago, unless this frame drew from it.
   int oldest = 0;
   for (int i = 1; i < kMaxPages; ++i)
@@ -172,7 +203,22 @@ bool PictureCopies::Place(int width, int height, int& page, int& x, int& y) {
   return true;
 }
 
+bool PictureCopies::DrawMade(const CopyKey& key, const Page& page, int x, int y) {
+  if (made_.empty()) made_.resize(static_cast<size_t>(kMadeRows) * kPageSide);  // not prepared
+  const SDL_Rect from = key.SourcePart();
+  const SDL_Color tint{static_cast<Uint8>(key.tint >> 24), static_cast<Uint8>(key.tint >> 16),
+                       static_cast<Uint8>(key.tint >> 8), static_cast<Uint8>(key.tint)};
+  for (int row = 0; row < key.height; row += kMadeRows) {
+    const int rows = std::min(kMadeRows, key.height - row);
+    if (!maker_->Render(key.texture, from, key.width, key.height, tint, row, rows, made_.data(), key.width)) return false;
+    const SDL_Rect to{x, y + row, key.width, rows};
+    if (SDL_UpdateTexture(page.texture, &to, made_.data(), key.width * 4) != 0) return false;
+  }
+  return true;
+}
+
 bool PictureCopies::Draw(const CopyKey& key, const Page& page, int x, int y) {
+  if (maker_ && key.upright() && DrawMade(key, page, x, y)) return true;
   SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
   const bool clipping = SDL_RenderIsClipEnabled(renderer_) == SDL_TRUE;
   SDL_Rect clip{};
@@ -233,14 +279,21 @@ bool PictureCopies::Find(const CopyKey& key, CopyPlace& out) {
   return true;
 }
 
-bool PictureCopies::Admit(const CopyKey& key, bool laterFrame) {
+bool PictureCopies::Admit(const CopyKey& key, int earlierFrames) {
   if (!Usable(key)) return false;
   const uint64_t hash = Hash(key);
   const size_t slot = hash % kSeenSlots;
-  if (seen_[slot] == hash) return !laterFrame || seenFrame_[slot] != frame_;
-  seen_[slot] = hash;
-  seenFrame_[slot] = frame_;
-  return false;
+  if (seen_[slot] != hash) {
+    seen_[slot] = hash;
+    seenFrame_[slot] = frame_;
+    seenFrames_[slot] = 0;
+    return false;
+  }
+  if (seenFrame_[slot] != frame_) {
+    seenFrame_[slot] = frame_;
+    if (seenFrames_[slot] < UINT8_MAX) ++seenFrames_[slot];
+  }
+  return seenFrames_[slot] >= earlierFrames;
 }
 
 bool PictureCopies::Make(const CopyKey& key, CopyPlace& out) {

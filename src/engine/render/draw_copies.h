@@ -11,11 +11,13 @@
 //
 // A copy is made the second time its key is asked for (in the same frame or a later one), so a
 // picture whose tint or size changes every frame never fills the pages; it is drawn directly.
-// Bounds: kMaxPages pages of kPageSide x kPageSide pixels (16 MiB), made when first needed;
-// kMaxEntries copies. When they are full, the page used longest ago is emptied (never one used
-// in this frame). Nothing is allocated once the pages exist. A copy is the same quad drawn by SDL
-// into its page without blending, so it holds what SDL would have drawn (sampling, filtering,
-// quarter turns), only not yet blended. Blended fills go through one opaque strip of their
+// Bounds: kMaxPages pages of kPageSide x kPageSide pixels (16 MiB), kPreparedPages of them made
+// by Prepare at a level's start and the rest when first needed; kMaxEntries copies. A page no
+// frame drew from in kStaleFrames frames is emptied before another page is made; when all are
+// made and full, the page used longest ago is emptied (never one used in this frame). Nothing
+// is allocated once the pages exist. A copy is the same quad drawn by SDL into its page without
+// blending (an upright one drawn the same way by the maker, DirectOutput, when there is one), so
+// it holds what SDL would have drawn (sampling, filtering, quarter turns), only not yet blended. Blended fills go through one opaque strip of their
 // colour (kStripRows rows as wide as the output, made when first needed).
 #pragma once
 
@@ -23,8 +25,11 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 namespace zz {
+
+class DirectOutput;
 
 // An upright quad of a picture as the batch would send it: its texture coordinates at its
 // first corner (u0, v0) and third (u1, v1), its size in whole output pixels, the corner of its
@@ -38,6 +43,17 @@ struct CopyKey {
   int width = 0, height = 0;  // output pixels
   uint8_t corners = 0;
   uint32_t tint = 0xFFFFFFFF;  // RGBA bytes
+  // Upright: vertex 0 top-left, 1 top-right, 2 bottom-right, 3 bottom-left, and the texture
+  // coordinates rising with them (not mirrored).
+  bool upright() const { return corners == 0xB4 && u1 > u0 && v1 > v0; }
+  // The part of the texture (texture pixels) SDL's software renderer takes for u0 ... v1.
+  SDL_Rect SourcePart() const {
+    const float w = static_cast<float>(textureWidth), h = static_cast<float>(textureHeight);
+    SDL_Rect r{static_cast<int>(u0 * w), static_cast<int>(v0 * h), 0, 0};
+    r.w = static_cast<int>(u1 * w - static_cast<float>(r.x));
+    r.h = static_cast<int>(v1 * h - static_cast<float>(r.y));
+    return r;
+  }
   bool operator==(const CopyKey& o) const {
     return texture == o.texture && u0 == o.u0 && v0 == o.v0 && u1 == o.u1 && v1 == o.v1 && width == o.width &&
            height == o.height && corners == o.corners && tint == o.tint;
@@ -60,6 +76,7 @@ class PictureCopies {
   // A power of two: texture coordinates k / kPageSide are exact in floats.
   static constexpr int kPageSide = 1024;
   static constexpr int kMaxPages = 4;
+  static constexpr int kPreparedPages = 3;
   static constexpr int kMaxEntries = 1024;
   static constexpr int kStripRows = 128;
   static constexpr int kMaxStripWidth = 4096;
@@ -74,11 +91,11 @@ class PictureCopies {
   void BeginFrame(uint64_t generation);
   // The ready copy for `key`; false when there is none.
   bool Find(const CopyKey& key, CopyPlace& out);
-  // Whether a copy for `key` is worth making: true from the second time a key is asked for;
-  // with `laterFrame`, only when that is in a later frame than the first (a picture drawn
-  // twice at one size in a frame of a zoom is not worth a copy that the next frame's size
-  // leaves unused).
-  bool Admit(const CopyKey& key, bool laterFrame = false);
+  // Whether a copy for `key` is worth making: true from the second time a key is asked for,
+  // once it was asked for in `earlierFrames` frames before this one (a picture drawn twice at
+  // one size in a frame of a zoom, or in the two frames the zoom stands still, is not worth a
+  // copy that the next frame's size leaves unused).
+  bool Admit(const CopyKey& key, int earlierFrames = 0);
   // Makes the copy for `key` (drawing into a page: send what is queued first); false when it
   // does not fit or cannot be drawn.
   bool Make(const CopyKey& key, CopyPlace& out);
@@ -86,6 +103,12 @@ class PictureCopies {
   // blended fills: a constant-alpha copy of a strip takes SDL's fast path, where a blended
   // fill takes a slow one per pixel. Null when it cannot be made that wide.
   SDL_Texture* Strip(SDL_Color color, int width);
+  // Makes the first kPreparedPages pages now (at a level's start), not in a frame of play (making
+  // one clears 4 MiB): a level's start and the end of its camera zoom fill that many.
+  void Prepare();
+  // Where upright copies are drawn without SDL (filtered and tinted in one pass, with no
+  // temporary surfaces), then written into their page; null: SDL draws them. Not owned.
+  void SetMaker(DirectOutput* maker) { maker_ = maker; }
   // Forgets every copy (the pages stay).
   void Clear();
 
@@ -94,6 +117,8 @@ class PictureCopies {
 
  private:
   static constexpr int kMaxShelves = 64;
+  // A page no frame drew from in this many frames is emptied before another page is made.
+  static constexpr uint64_t kStaleFrames = 4;
   static constexpr int kIndexSlots = 2 * kMaxEntries;
   static constexpr int kSeenSlots = 512;
 
@@ -115,21 +140,29 @@ class PictureCopies {
 
   static uint64_t Hash(const CopyKey& key);
   int Lookup(const CopyKey& key, uint64_t hash) const;
+  bool MakePage(int page);
   bool Place(int width, int height, int& page, int& x, int& y);
   bool PlaceIn(Page& page, int width, int height, int& x, int& y);
   void ResetPage(int page);
   void RebuildIndex();
   bool Draw(const CopyKey& key, const Page& page, int x, int y);
+  // Draws it through maker_, a strip of rows at a time; false when the maker cannot.
+  bool DrawMade(const CopyKey& key, const Page& page, int x, int y);
   bool Usable(const CopyKey& key) const;
   void Use(int entry, CopyPlace& out);
 
+  static constexpr int kMadeRows = 32;
+
   SDL_Renderer* renderer_;
+  DirectOutput* maker_ = nullptr;
+  std::vector<uint32_t> made_;  // kMadeRows rows of a page, filled by the maker
   std::array<Page, kMaxPages> pages_{};
   std::array<Entry, kMaxEntries> entries_{};
   int entryCount_ = 0;
   std::array<int16_t, kIndexSlots> index_{};      // entry + 1, 0 empty
   std::array<uint64_t, kSeenSlots> seen_{};       // hashes of keys asked for without a copy
-  std::array<uint64_t, kSeenSlots> seenFrame_{};  // the frame each was first asked for in
+  std::array<uint64_t, kSeenSlots> seenFrame_{};  // the last frame each was asked for in
+  std::array<uint8_t, kSeenSlots> seenFrames_{};  // the frames before it that asked for it
   uint64_t generation_ = UINT64_MAX;
   uint64_t frame_ = 1;
   SDL_Texture* strip_ = nullptr;

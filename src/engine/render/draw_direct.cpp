@@ -118,6 +118,32 @@ void BlendRow(const uint32_t* s, uint32_t* d, int n, const uint32_t (&tint)[4]) 
   }
 }
 
+// `n` pixels of `s` tinted into `d` (which may be `s`), no blending: each channel, alpha too,
+// times its tint over 255, as SDL's generic blitter modulates a copy.
+void TintRow(const uint32_t* s, uint32_t* d, int n, const uint32_t (&tint)[4]) {
+  if (tint[0] == 255 && tint[1] == 255 && tint[2] == 255 && tint[3] == 255) {
+    if (s != d) std::copy(s, s + n, d);
+    return;
+  }
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i tints = _mm_set_epi16(static_cast<short>(tint[3]), static_cast<short>(tint[2]), static_cast<short>(tint[1]),
+                                      static_cast<short>(tint[0]), static_cast<short>(tint[3]), static_cast<short>(tint[2]),
+                                      static_cast<short>(tint[1]), static_cast<short>(tint[0]));
+  for (; i + 2 <= n; i += 2) {
+    const __m128i c = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(s + i)), zero);
+    const __m128i t = Div255(_mm_mullo_epi16(c, tints));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(d + i), _mm_packus_epi16(t, t));
+  }
+#endif
+  for (; i < n; ++i) {
+    uint32_t p = 0;
+    for (int k = 0; k < 4; ++k) p |= Div255(((s[i] >> (8 * k)) & 0xFF) * tint[k]) << (8 * k);
+    d[i] = p;
+  }
+}
+
 // A pixel's four channels in 16-bit lanes (B, G, R, A from the low end).
 inline uint64_t Spread(uint32_t p) {
   return (p & 0xFFull) | ((p & 0xFF00ull) << 8) | ((p & 0xFF0000ull) << 16) | ((p & 0xFF000000ull) << 24);
@@ -172,11 +198,7 @@ void DirectOutput::Begin(SDL_Renderer* renderer, SDL_Surface* surface) {
   SDL_RenderGetScale(renderer, &sx, &sy);
   if (sx != 1 || sy != 1) return;
   surface_ = surface;
-  if (columns_.empty()) {  // the first frame drawn here
-    columns_.resize(kMaxWidth);
-    weights_.resize(kMaxWidth);
-    row_.resize(kMaxWidth);
-  }
+  Reserve();
 }
 
 bool DirectOutput::Area(SDL_Rect& area, int& originX, int& originY) const {
@@ -199,50 +221,95 @@ bool DirectOutput::Area(SDL_Rect& area, int& originX, int& originY) const {
   return true;
 }
 
-bool DirectOutput::Picture(SDL_Texture* texture, const SDL_Rect& from, const SDL_Rect& to, SDL_Color color) {
-  if (!texture || to.w <= 0 || to.h <= 0 || to.w > kMaxWidth || from.w < 2 || from.h < 2 || from.w > kMaxWidth)
-    return false;
+const uint8_t* DirectOutput::Readable(SDL_Texture* texture, const SDL_Rect& from, int& pitch) {
   Uint32 format = 0;
   int access = 0, tw = 0, th = 0;
-  if (SDL_QueryTexture(texture, &format, &access, &tw, &th) != 0 || format != SDL_PIXELFORMAT_ARGB8888 ||
-      access != SDL_TEXTUREACCESS_STREAMING)
-    return false;
-  if (from.x < 0 || from.y < 0 || from.x + from.w > tw || from.y + from.h > th) return false;
+  if (!texture || SDL_QueryTexture(texture, &format, &access, &tw, &th) != 0 ||
+      format != SDL_PIXELFORMAT_ARGB8888 || access != SDL_TEXTUREACCESS_STREAMING)
+    return nullptr;
+  if (from.w < 2 || from.h < 2 || from.w > kMaxWidth || from.x < 0 || from.y < 0 || from.x + from.w > tw ||
+      from.y + from.h > th)
+    return nullptr;
+  void* pixels = nullptr;
+  if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return nullptr;
+  return static_cast<const uint8_t*>(pixels);
+}
+
+void DirectOutput::Reserve() {
+  if (!columns_.empty()) return;  // the first frame drawn here
+  columns_.resize(kMaxWidth);
+  weights_.resize(kMaxWidth);
+  row_.resize(kMaxWidth);
+}
+
+bool DirectOutput::Picture(SDL_Texture* texture, const SDL_Rect& from, const SDL_Rect& to, SDL_Color color) {
+  if (to.w <= 0 || to.h <= 0 || to.w > kMaxWidth) return false;
   SDL_Rect area{};
   int ox = 0, oy = 0;
   if (!Area(area, ox, oy)) return false;
+  int pitch = 0;
+  const uint8_t* source = Readable(texture, from, pitch);
+  if (!source) return false;
   const SDL_Rect placed{to.x + ox, to.y + oy, to.w, to.h};
   SDL_Rect visible{};
-  if (!SDL_IntersectRect(&placed, &area, &visible)) return true;  // nothing of it shows
+  if (SDL_IntersectRect(&placed, &area, &visible)) {
+    auto sourceRow = [&](int y) {
+      return reinterpret_cast<const uint32_t*>(source + static_cast<ptrdiff_t>(from.y + y) * pitch) + from.x;
+    };
+    auto* out = static_cast<uint8_t*>(surface_->pixels);
+    auto outRow = [&](int y) {
+      return reinterpret_cast<uint32_t*>(out + static_cast<ptrdiff_t>(y) * surface_->pitch) + visible.x;
+    };
+    const uint32_t tint[4] = {color.b, color.g, color.r, color.a};
+    const int firstColumn = visible.x - placed.x, columns = visible.w;
+    if (from.w == to.w && from.h == to.h) {
+      for (int y = visible.y; y < visible.y + visible.h; ++y)
+        BlendRow(sourceRow(y - placed.y) + firstColumn, outRow(y), columns, tint);
+    } else {
+      int64_t startX = 0, stepX = 0, startY = 0, stepY = 0;
+      Scaler(from.w, to.w, startX, stepX);
+      Scaler(from.h, to.h, startY, stepY);
+      for (int i = 0; i < columns; ++i)
+        Tap(startX + stepX * (firstColumn + i), from.w, columns_[static_cast<size_t>(i)],
+            weights_[static_cast<size_t>(i)]);
+      for (int y = visible.y; y < visible.y + visible.h; ++y) {
+        int32_t top = 0, down = 0;
+        Tap(startY + stepY * (y - placed.y), from.h, top, down);
+        FilterRow(sourceRow(top), sourceRow(top + 1), down, columns_.data(), weights_.data(), columns, row_.data());
+        BlendRow(row_.data(), outRow(y), columns, tint);
+      }
+    }
+  }
+  SDL_UnlockTexture(texture);
+  return true;
+}
 
-  void* pixels = nullptr;
-  int pitch = 0;
-  if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return false;
-  const auto* source = static_cast<const uint8_t*>(pixels);
+bool DirectOutput::Render(SDL_Texture* texture, const SDL_Rect& from, int width, int height, SDL_Color color,
+                          int firstRow, int rows, uint32_t* out, int pitch) {
+  if (width <= 0 || height <= 0 || width > kMaxWidth || firstRow < 0 || rows < 0 || firstRow + rows > height)
+    return false;
+  int sourcePitch = 0;
+  const uint8_t* source = Readable(texture, from, sourcePitch);
+  if (!source) return false;
+  Reserve();
   auto sourceRow = [&](int y) {
-    return reinterpret_cast<const uint32_t*>(source + static_cast<ptrdiff_t>(from.y + y) * pitch) + from.x;
-  };
-  auto* out = static_cast<uint8_t*>(surface_->pixels);
-  auto outRow = [&](int y) {
-    return reinterpret_cast<uint32_t*>(out + static_cast<ptrdiff_t>(y) * surface_->pitch) + visible.x;
+    return reinterpret_cast<const uint32_t*>(source + static_cast<ptrdiff_t>(from.y + y) * sourcePitch) + from.x;
   };
   const uint32_t tint[4] = {color.b, color.g, color.r, color.a};
-  const int firstColumn = visible.x - placed.x, columns = visible.w;
-  if (from.w == to.w && from.h == to.h) {
-    for (int y = visible.y; y < visible.y + visible.h; ++y)
-      BlendRow(sourceRow(y - placed.y) + firstColumn, outRow(y), columns, tint);
+  if (from.w == width && from.h == height) {
+    for (int y = 0; y < rows; ++y) TintRow(sourceRow(firstRow + y), out + static_cast<ptrdiff_t>(y) * pitch, width, tint);
   } else {
     int64_t startX = 0, stepX = 0, startY = 0, stepY = 0;
-    Scaler(from.w, to.w, startX, stepX);
-    Scaler(from.h, to.h, startY, stepY);
-    for (int i = 0; i < columns; ++i)
-      Tap(startX + stepX * (firstColumn + i), from.w, columns_[static_cast<size_t>(i)],
-          weights_[static_cast<size_t>(i)]);
-    for (int y = visible.y; y < visible.y + visible.h; ++y) {
+    Scaler(from.w, width, startX, stepX);
+    Scaler(from.h, height, startY, stepY);
+    for (int i = 0; i < width; ++i)
+      Tap(startX + stepX * i, from.w, columns_[static_cast<size_t>(i)], weights_[static_cast<size_t>(i)]);
+    for (int y = 0; y < rows; ++y) {
       int32_t top = 0, down = 0;
-      Tap(startY + stepY * (y - placed.y), from.h, top, down);
-      FilterRow(sourceRow(top), sourceRow(top + 1), down, columns_.data(), weights_.data(), columns, row_.data());
-      BlendRow(row_.data(), outRow(y), columns, tint);
+      Tap(startY + stepY * (firstRow + y), from.h, top, down);
+      uint32_t* d = out + static_cast<ptrdiff_t>(y) * pitch;
+      FilterRow(sourceRow(top), sourceRow(top + 1), down, columns_.data(), weights_.data(), width, d);
+      TintRow(d, d, width, tint);
     }
   }
   SDL_UnlockTexture(texture);

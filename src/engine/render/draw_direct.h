@@ -45,6 +45,12 @@ class DirectOutput {
   // when it cannot be drawn here (then nothing was drawn).
   bool Picture(SDL_Texture* texture, const SDL_Rect& from, const SDL_Rect& to, SDL_Color tint);
 
+  // Rows [firstRow, firstRow + rows) of the part `from` of `texture` filtered to `width` x
+  // `height` and tinted, not blended (as SDL draws it into a texture without blending), into
+  // `out` (`pitch` pixels a row). Works whatever the renderer draws into. False when it cannot.
+  bool Render(SDL_Texture* texture, const SDL_Rect& from, int width, int height, SDL_Color tint, int firstRow,
+              int rows, uint32_t* out, int pitch);
+
   // A convex polygon of `count` corners (x, y pairs, output pixels relative to the viewport, in
   // order around it) filled with `color`, blended: the pixels whose centres lie inside. False
   // when it cannot be drawn here.
@@ -54,6 +60,9 @@ class DirectOutput {
   // The surface rectangle SDL would draw into now (the viewport cut by the clip rectangle),
   // with the viewport's corner; false while the renderer draws elsewhere.
   bool Area(SDL_Rect& area, int& originX, int& originY) const;
+  // The texture's pixels locked for reading (unlock after); null when it cannot be read.
+  static const uint8_t* Readable(SDL_Texture* texture, const SDL_Rect& from, int& pitch);
+  void Reserve();
 
   SDL_Renderer* renderer_ = nullptr;
   SDL_Surface* surface_ = nullptr;

@@ -74,6 +74,7 @@ Renderer::Renderer(SDL_Renderer* target, int logicalWidth, int logicalHeight, bo
   ctx_.backdrops = &backdrops_;
   batch_.SetCopies(&copies_, &textures_);
   batch_.SetDirect(&direct_);
+  copies_.SetMaker(&direct_);
   UpdateViewport();
   if (registerWithEngine) {
     Engine::Get().AddSystem(this, kOrder);
@@ -298,6 +299,7 @@ void Renderer::Draw(float alpha) {
 
   direct_.Begin(target_, SoftwareRenderTarget::SurfaceOf(target_));
   batch_.Begin(target_);
+  if (batch_.snapsToPixels()) copies_.Prepare();  // copies are made on the software renderer only
   for (int i = 0; i < cameraCount_; ++i) DrawCamera(*cameras_[static_cast<size_t>(i)], i == 0);
   batch_.Flush();
   SDL_RenderSetClipRect(target_, &viewport_);

@@ -187,6 +187,29 @@ TEST_F(DrawCopiesTest, FullPagesAreEmptiedOldestFirstAndAFrameThatNeedsMoreStill
   EXPECT_LE(LargestDifference(copied, direct), 3);
 }
 
+TEST_F(DrawCopiesTest, APageNoFrameDrewFromLatelyIsEmptiedBeforeAnotherIsMadeAndPreparedPagesServeFirst) {
+  Canvas canvas(library, true, "solid");
+  const Affine2 first = Box(0, 0, 390, 600), second = Box(0, 0, 380, 610);  // a page each
+  for (int frame = 0; frame < 3; ++frame) canvas.Frame({{first, {255, 255, 255, 200}}});
+  canvas.Frame({{second, {255, 255, 255, 200}}});
+  canvas.Frame({{second, {255, 255, 255, 200}}});  // a second page: the first one was drawn from just now
+  EXPECT_EQ(canvas.copies.stats().pages, 2);
+  for (int frame = 0; frame < 10; ++frame) canvas.Frame({});
+  const Affine2 third = Box(0, 0, 300, 620);
+  canvas.Frame({{third, {255, 255, 255, 200}}});
+  canvas.Frame({{third, {255, 255, 255, 200}}});
+  EXPECT_EQ(canvas.copies.stats().made, 3);
+  EXPECT_EQ(canvas.copies.stats().pages, 2);  // the old one emptied rather than a page made
+  EXPECT_EQ(canvas.copies.stats().pageResets, 1);
+
+  Canvas prepared(library, true, "solid");
+  prepared.copies.Prepare();
+  EXPECT_EQ(prepared.copies.stats().pages, PictureCopies::kPreparedPages);
+  for (int frame = 0; frame < 3; ++frame) prepared.Frame({{first, {255, 255, 255, 200}}});
+  EXPECT_EQ(prepared.copies.stats().made, 1);
+  EXPECT_EQ(prepared.copies.stats().pages, PictureCopies::kPreparedPages);
+}
+
 TEST_F(DrawCopiesTest, ABlendedFillThroughTheStripLooksAsSdlsFill) {
   for (const SDL_Color c : {SDL_Color{255, 255, 255, 77}, SDL_Color{20, 200, 90, 3}, SDL_Color{255, 0, 0, 254}}) {
     SCOPED_TRACE(static_cast<int>(c.a));

@@ -139,6 +139,24 @@ TEST_F(DrawDirectTest, TwoOfOneSizeInAFrameGetNoCopyButOneSeenAgainInTheNextFram
   EXPECT_EQ(canvas.batch.stats().triangles, 0);
 }
 
+TEST_F(DrawDirectTest, ACopyMadeWithoutSdlLooksAsTheOneSdlMakes) {
+  Canvas made(library, true), sdl(library, false);
+  made.copies.SetMaker(&made.output);
+  sdl.batch.SetCopies(&sdl.copies, &sdl.textures);
+  const std::vector<std::pair<Affine2, SDL_Color>> quads = {{Box(10, 10, 57, 31), {255, 255, 255, 255}},
+                                                            {Box(5, 60, 130, 70), {255, 79, 94, 128}},
+                                                            {Box(200, 20, 13, 7), {236, 239, 244, 255}},
+                                                            {Box(150, 200, 20, 12), {200, 150, 90, 255}}};
+  for (int frame = 0; frame < 3; ++frame) {
+    made.Frame(quads);
+    sdl.Frame(quads);
+  }
+  EXPECT_EQ(made.copies.stats().made, 4);
+  EXPECT_EQ(sdl.copies.stats().made, 4);
+  int worst = 0;
+  EXPECT_EQ(Differing(made, sdl, 2, worst), 0) << "largest step " << worst;
+}
+
 TEST_F(DrawDirectTest, TheViewportPlacesAndTheClipCutsWithoutMovingThePictureAndATextureTargetIsLeftToSdl) {
   // SDL stretches a picture cut by the clip from a rounded part of it, moving it by up to a
   // pixel; drawn directly the clip only cuts: the pixels inside it are those SDL draws unclipped.

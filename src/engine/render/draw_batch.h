@@ -31,7 +31,9 @@ struct DrawStats {
 
 class DrawBatch {
  public:
-  static constexpr int kDefaultVertexCapacity = 16384;
+  // Vertices of one call (a fuller batch goes out and starts again): the busiest frames of
+  // play send about 1,400 in all, over a dozen or more calls.
+  static constexpr int kDefaultVertexCapacity = 4096;
   // Output pixels a vertex may lie from the origin; beyond, it is pulled in.
   static constexpr float kMaxCoordinate = 16384;
   // The frames a quad that can be drawn directly is drawn so before it gets a ready copy.

@@ -21,6 +21,16 @@ namespace {
 // A stand-in scene that builds nothing.
 void BuildEmpty(Scene&) {}
 
+// The menus' pictures, and the background tiles of the other levels: a level shows one.
+std::vector<std::string> PicturesTheGameSceneNeverShows() {
+  std::vector<std::string> names = art::MenuPictureNames();
+  const DataManager* dm = DataManager::instance();
+  const int shown = ColorManager::BackgroundIndex(dm ? dm->curLevel : 0, art::kBackgroundTileCount);
+  for (int i = 0; i < art::kBackgroundTileCount; ++i)
+    if (i != shown) names.push_back(art::BackgroundTileName(i));
+  return names;
+}
+
 
 }  // namespace
 
@@ -60,7 +70,7 @@ void RegisterScenes(const GameSceneContent& content, SceneSet set) {
       case SceneId::Game:
         builder = [content](Scene& scene) {
           if (content.awaitArt) content.awaitArt();
-          if (content.letGoOfPictures) content.letGoOfPictures(art::MenuPictureNames());
+          if (content.letGoOfPictures) content.letGoOfPictures(PicturesTheGameSceneNeverShows());
           BuildGameScene(scene, content);
         };
         break;

@@ -8,9 +8,12 @@
 #include "persistence/data_manager.h"
 #include "presentation/art/game_art.h"
 #include "presentation/art/menu_art.h"
+#include "presentation/art/art_names.h"
 #include "presentation/ball_settings.h"
+#include "presentation/color_manager.h"
 #include "screens/screens_fixture.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -67,10 +70,17 @@ TEST_F(SceneFlowTest, EachWindowSceneLetsGoOfThePicturesItNeverShows) {
   Frames(1);
   ASSERT_EQ(letGo.size(), 1u);
   EXPECT_EQ(letGo[0], std::vector<std::string>{std::string(art::kMakerLogo)});
+  DataManager::instance()->curLevel = 3;
   SceneManager::LoadScene(kGameSceneName);
   Frames(1);
   ASSERT_EQ(letGo.size(), 2u);
-  EXPECT_EQ(letGo[1], art::MenuPictureNames());
+  // The menus' pictures, and every background tile but the one this level shows.
+  const std::vector<std::string> menus = art::MenuPictureNames();
+  ASSERT_EQ(letGo[1].size(), menus.size() + art::kBackgroundTileCount - 1);
+  EXPECT_TRUE(std::equal(menus.begin(), menus.end(), letGo[1].begin()));
+  const int shown = ColorManager::BackgroundIndex(DataManager::instance()->curLevel, art::kBackgroundTileCount);
+  for (int i = 0; i < art::kBackgroundTileCount; ++i)
+    EXPECT_EQ(std::count(letGo[1].begin(), letGo[1].end(), art::BackgroundTileName(i)), i == shown ? 0 : 1) << i;
 }
 
 TEST_F(SceneFlowTest, HeadlessStandInsBuildNothing) {

@@ -6,6 +6,7 @@
 #include "engine/physics/rigidbody2d.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 namespace zz {
 namespace {
@@ -120,10 +121,15 @@ void PhysicsWorld::RemoveCollider(Collider2D& c) {
 }
 
 Rigidbody2D* PhysicsWorld::FindRigidbody(const Node* node, const Rigidbody2D* exclude) {
+  // Rigidbody2D is final: comparing the exact type is enough, and much cheaper than a cast that
+  // searches every component's class tree.
   for (const Node* n = node; n; n = n->parent())
-    for (size_t i = 0; i < n->componentCount(); ++i)
-      if (auto* rb = dynamic_cast<Rigidbody2D*>(n->component(i)); rb && rb != exclude && rb->alive())
-        return rb;
+    for (size_t i = 0; i < n->componentCount(); ++i) {
+      Component* c = n->component(i);
+      if (!c || typeid(*c) != typeid(Rigidbody2D)) continue;
+      auto* rb = static_cast<Rigidbody2D*>(c);
+      if (rb != exclude && rb->alive()) return rb;
+    }
   return nullptr;
 }
 

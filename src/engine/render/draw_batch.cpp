@@ -95,6 +95,10 @@ bool DrawBatch::TryFillRect(Vec2 a, Vec2 b, SDL_Color color) {
   SDL_SetRenderDrawBlendMode(renderer_, mode);
   SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
   const SDL_Rect r{x0, y0, x1 - x0, y1 - y0};
+  if (mode == SDL_BLENDMODE_BLEND && direct_ && direct_->active() && direct_->FillRect(r, color)) {
+    ++stats_.drawCalls;
+    return true;
+  }
   if (mode == SDL_BLENDMODE_BLEND && copies_)
     if (SDL_Texture* strip = copies_->Strip(color, r.w)) {
       SDL_SetTextureBlendMode(strip, SDL_BLENDMODE_BLEND);

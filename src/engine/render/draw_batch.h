@@ -88,7 +88,8 @@ class DrawBatch {
   // An axis-aligned rectangle of one colour (output pixels, corners in any order) drawn as a fill
   // where that is faster (the software renderer, without a texture); false when it was not, and
   // the caller draws triangles instead. Opaque fills skip blending; blended ones go through the
-  // copies' strip of their colour when there are copies.
+  // direct output when it draws (DirectOutput), else the copies' strip of their colour when there
+  // are copies.
   bool TryFillRect(Vec2 a, Vec2 b, SDL_Color color);
   // A convex polygon of one colour (output pixels, in order around it) filled directly into
   // the output where it can be (DirectOutput, no texture, blended); false when it was not, and

@@ -316,6 +316,49 @@ bool DirectOutput::Render(SDL_Texture* texture, const SDL_Rect& from, int width,
   return true;
 }
 
+namespace {
+
+// `n` pixels of `d` with `color` blended over them: the colour premultiplied, then the frame's
+// share added (divisions by 255, as SDL's blended fill).
+void FillRow(uint32_t* d, int n, SDL_Color color) {
+  const uint32_t a = color.a, na = 255 - a;
+  const uint32_t pr = Div255(color.r * a), pg = Div255(color.g * a), pb = Div255(color.b * a);
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i share = _mm_set1_epi16(static_cast<short>(na));
+  const __m128i add = _mm_set_epi16(static_cast<short>(a), static_cast<short>(pr), static_cast<short>(pg),
+                                    static_cast<short>(pb), static_cast<short>(a), static_cast<short>(pr),
+                                    static_cast<short>(pg), static_cast<short>(pb));
+  for (; i + 4 <= n; i += 4) {
+    const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+    const __m128i lo = _mm_add_epi16(Div255(_mm_mullo_epi16(_mm_unpacklo_epi8(p, zero), share)), add);
+    const __m128i hi = _mm_add_epi16(Div255(_mm_mullo_epi16(_mm_unpackhi_epi8(p, zero), share)), add);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_packus_epi16(lo, hi));
+  }
+#endif
+  for (; i < n; ++i) {
+    const uint32_t p = d[i];
+    d[i] = ((a + Div255(na * (p >> 24))) << 24) | ((pr + Div255(na * ((p >> 16) & 0xFF))) << 16) |
+           ((pg + Div255(na * ((p >> 8) & 0xFF))) << 8) | (pb + Div255(na * (p & 0xFF)));
+  }
+}
+
+}  // namespace
+
+bool DirectOutput::FillRect(const SDL_Rect& rect, SDL_Color color) {
+  SDL_Rect area{};
+  int ox = 0, oy = 0;
+  if (!Area(area, ox, oy)) return false;
+  const SDL_Rect placed{rect.x + ox, rect.y + oy, rect.w, rect.h};
+  SDL_Rect visible{};
+  if (color.a == 0 || !SDL_IntersectRect(&placed, &area, &visible)) return true;
+  auto* out = static_cast<uint8_t*>(surface_->pixels);
+  for (int y = visible.y; y < visible.y + visible.h; ++y)
+    FillRow(reinterpret_cast<uint32_t*>(out + static_cast<ptrdiff_t>(y) * surface_->pitch) + visible.x, visible.w, color);
+  return true;
+}
+
 bool DirectOutput::FillConvex(const float* xy, int count, SDL_Color color) {
   if (count < 3 || count > kMaxPolygon) return false;
   SDL_Rect area{};
@@ -331,9 +374,6 @@ bool DirectOutput::FillConvex(const float* xy, int count, SDL_Color color) {
   const int firstRow = std::max(area.y, static_cast<int>(std::ceil(top - 0.5f)) + oy);
   const int endRow = std::min(area.y + area.h, static_cast<int>(std::ceil(bottom - 0.5f)) + oy);
   const uint32_t argb = (uint32_t{color.a} << 24) | (uint32_t{color.r} << 16) | (uint32_t{color.g} << 8) | color.b;
-  // SDL's blended fill: the colour premultiplied, then the frame's share added.
-  const uint32_t a = color.a, na = 255 - a;
-  const uint32_t pr = Div255(color.r * a), pg = Div255(color.g * a), pb = Div255(color.b * a);
   auto* out = static_cast<uint8_t*>(surface_->pixels);
   for (int row = firstRow; row < endRow; ++row) {
     const float y = static_cast<float>(row - oy) + 0.5f;
@@ -352,14 +392,10 @@ bool DirectOutput::FillConvex(const float* xy, int count, SDL_Color color) {
     const int x1 = std::min(area.x + area.w, static_cast<int>(std::ceil(right - 0.5f)) + ox);
     if (x1 <= x0) continue;
     auto* d = reinterpret_cast<uint32_t*>(out + static_cast<ptrdiff_t>(row) * surface_->pitch);
-    if (a == 255) {
+    if (color.a == 255) {
       std::fill(d + x0, d + x1, argb);
-      continue;
-    }
-    for (int x = x0; x < x1; ++x) {
-      const uint32_t p = d[x];
-      d[x] = ((a + Div255(na * (p >> 24))) << 24) | ((pr + Div255(na * ((p >> 16) & 0xFF))) << 16) |
-             ((pg + Div255(na * ((p >> 8) & 0xFF))) << 8) | (pb + Div255(na * (p & 0xFF)));
+    } else {
+      FillRow(d + x0, x1 - x0, color);
     }
   }
   return true;

@@ -7,7 +7,8 @@
 // edge), then SDL's colour and alpha modulation and its blend, so the pixels stay what SDL
 // would have drawn (within a step or two of a channel). Convex polygons of one colour (the
 // cover's slanted wipe over the whole screen) are filled row by row, where SDL's triangle filler
-// blends pixel by pixel even an opaque colour.
+// blends pixel by pixel even an opaque colour, and blended fills (the background's flash over
+// the whole screen) four pixels at a time.
 //
 // It needs the software renderer's own surface (SoftwareRenderTarget::SurfaceOf) and pictures
 // whose pixels can be read in place (streaming textures: on the software renderer a texture's
@@ -50,6 +51,10 @@ class DirectOutput {
   // `out` (`pitch` pixels a row). Works whatever the renderer draws into. False when it cannot.
   bool Render(SDL_Texture* texture, const SDL_Rect& from, int width, int height, SDL_Color tint, int firstRow,
               int rows, uint32_t* out, int pitch);
+
+  // `rect` (output pixels, relative to the viewport) blended with `color` as SDL's blended fill
+  // blends. False when it cannot be drawn here.
+  bool FillRect(const SDL_Rect& rect, SDL_Color color);
 
   // A convex polygon of `count` corners (x, y pairs, output pixels relative to the viewport, in
   // order around it) filled with `color`, blended: the pixels whose centres lie inside. False

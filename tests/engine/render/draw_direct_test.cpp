@@ -1,6 +1,7 @@
 // Drawing into the software renderer's surface directly: a stretched, tinted picture, whole or
-// reaching past the frame's edge or its clip, and a filled convex polygon look as SDL draws
-// them; nothing is drawn directly while the renderer draws into a texture.
+// reaching past the frame's edge or its clip, its ready copy, a blended fill and a filled convex
+// polygon look as SDL draws them; nothing is drawn directly while the renderer draws into a
+// texture.
 #include "engine/render/draw_batch.h"
 #include "engine/render/draw_copies.h"
 #include "engine/render/draw_direct.h"
@@ -202,6 +203,23 @@ TEST_F(DrawDirectTest, TheViewportPlacesAndTheClipCutsWithoutMovingThePictureAnd
   EXPECT_GT(direct.batch.stats().triangles, 0);
   SDL_SetRenderTarget(direct.target.renderer(), nullptr);
   SDL_DestroyTexture(page);
+}
+
+TEST_F(DrawDirectTest, ABlendedFillLooksAsSdlsFill) {
+  for (const SDL_Color c : {SDL_Color{255, 255, 255, 77}, SDL_Color{20, 200, 90, 3}, SDL_Color{255, 0, 0, 254}}) {
+    SCOPED_TRACE(static_cast<int>(c.a));
+    Canvas direct(library, true), sdl(library, false);
+    for (Canvas* canvas : {&direct, &sdl}) {
+      canvas->Frame({{Box(20, 20, 300, 200), {255, 255, 255, 255}}});
+      canvas->output.Begin(canvas->target.renderer(), SoftwareRenderTarget::SurfaceOf(canvas->target.renderer()));
+      canvas->batch.Begin(canvas->target.renderer());
+      canvas->batch.SetState(nullptr, SDL_BLENDMODE_BLEND);
+      EXPECT_TRUE(canvas->batch.TryFillRect({-15, 7}, {383, 420}, c));  // past two edges, an odd width
+      canvas->batch.End();
+    }
+    int worst = 0;
+    EXPECT_EQ(Differing(direct, sdl, 2, worst), 0) << "largest step " << worst;
+  }
 }
 
 TEST_F(DrawDirectTest, AFilledPolygonCoversWhatSdlsTrianglesCover) {

@@ -12,6 +12,9 @@
 // of its part, not a gradient and a tile pattern drawn anew; the move's end composes it again
 // at its own size. Any other is drawn directly, once a frame.
 //
+// The renderer composes backgrounds on SDL's software renderer only: a graphics driver draws the
+// gradient and tiles for little, and the texture would stay resident.
+//
 // Bound: one texture of the visible part's size (2 MiB for a 540 x 960 screen): the game shows
 // one background at a time (the game's or the start screen's). A second background in the same
 // frame does not take the slot from the first (which would compose both every frame); it is

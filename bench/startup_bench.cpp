@@ -18,7 +18,9 @@
 // it; "art upload" is their upload, "first frame" the drawing and presenting). rss_MB is the resident memory while the
 // built-in player plays (peak of ten seconds), bare_window_MB that of an empty window with the
 // same renderer, game_share_MB the difference (the goal is 40 MB at most), anon_MB the private
-// memory alone. BM_SimProcessStart: `zigzag sim --max-frames 1` from spawn to exit (the goal is
+// memory alone; picture_window_MB that of the same window drawing one small picture a frame:
+// what the graphics driver adds once anything is drawn (under Xvfb, LLVM's pages and heap as
+// Mesa compiles its shaders). BM_SimProcessStart: `zigzag sim --max-frames 1` from spawn to exit (the goal is
 // 30 ms at most).
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -298,14 +300,17 @@ void BM_StartUpToFirstFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_StartUpToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// Resident memory of a bare window with the game's renderer, run as a child of this program.
-long BareWindowRssKb() {
+// Resident memory of a bare window with the game's renderer, run as a child of this program;
+// with `drawing`, the window draws one small picture a frame (Mesa's software rasteriser then
+// compiles its shaders with LLVM, which an empty window never does).
+long BareWindowRssKb(bool drawing = false) {
   char pattern[] = "/tmp/zigzag-bench-rss-XXXXXX";
   const int fd = mkstemp(pattern);
   if (fd < 0) return 0;
   close(fd);
   std::error_code ec;
-  Child c = Spawn({fs::read_symlink("/proc/self/exe", ec).string(), "--bare-window", pattern});
+  Child c = Spawn({fs::read_symlink("/proc/self/exe", ec).string(), drawing ? "--picture-window" : "--bare-window",
+                   pattern});
   while (c.Running()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   long kb = 0;
   std::ifstream(pattern) >> kb;
@@ -320,6 +325,7 @@ void BM_MemoryWhilePlaying(benchmark::State& state) {
     return;
   }
   const long bareKb = BareWindowRssKb();
+  const long pictureKb = BareWindowRssKb(true);
   long peakRss = 0, peakAnon = 0, hwm = 0;
   double meanRss = 0;
   for (auto _ : state) {
@@ -349,29 +355,45 @@ void BM_MemoryWhilePlaying(benchmark::State& state) {
   state.counters["anon_MB"] = peakAnon / 1024.0;
   state.counters["peak_MB"] = hwm / 1024.0;
   state.counters["bare_window_MB"] = bareKb / 1024.0;
+  state.counters["picture_window_MB"] = pictureKb / 1024.0;
   state.counters["game_share_MB"] = (peakRss - bareKb) / 1024.0;
   const double share = (peakRss - bareKb) / 1024.0;
   zz::bench::GoalTable::Row("resident memory while playing, minus an empty SDL window",
                             zz::bench::Fmt("%.1f MB (%.1f MB in all)", share, peakRss / 1024.0),
-                            zz::bench::Fmt("empty SDL window %.1f MB", bareKb / 1024.0), "<= 40 MB", share <= 40);
+                            zz::bench::Fmt("empty SDL window %.1f MB (one drawn picture: %.1f MB)", bareKb / 1024.0,
+                                           pictureKb / 1024.0),
+                            "<= 40 MB", share <= 40);
 }
 BENCHMARK(BM_MemoryWhilePlaying)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// The child of BareWindowRssKb: the window and renderer the game opens, a second of frames.
-int RunBareWindow(const char* outPath) {
+// The child of BareWindowRssKb: the window and renderer the game opens, a second of frames,
+// each with one blended 64 x 64 picture when `drawing`.
+int RunBareWindow(const char* outPath, bool drawing) {
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) return 1;
   SDL_Window* w = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 540, 960,
                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   SDL_Renderer* r = w ? SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC) : nullptr;
   if (!r) return 1;
+  SDL_Texture* picture = nullptr;
+  if (drawing) {
+    picture = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 64, 64);
+    std::vector<uint32_t> pixels(64 * 64, 0x80FF8040u);
+    if (picture) SDL_UpdateTexture(picture, nullptr, pixels.data(), 64 * 4);
+    SDL_SetTextureBlendMode(picture, SDL_BLENDMODE_BLEND);
+  }
   for (int i = 0; i < 60; ++i) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
     }
     SDL_RenderClear(r);
+    if (picture) {
+      const SDL_Rect to{10, 10, 100, 100};
+      SDL_RenderCopy(r, picture, nullptr, &to);
+    }
     SDL_RenderPresent(r);
   }
   std::ofstream(outPath) << ProcStatus(getpid())["VmRSS"] << "\n";
+  if (picture) SDL_DestroyTexture(picture);
   SDL_DestroyRenderer(r);
   SDL_DestroyWindow(w);
   SDL_Quit();
@@ -402,7 +424,8 @@ int RunBareWindowStart(const char* outPath) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 3 && std::strcmp(argv[1], "--bare-window") == 0) return RunBareWindow(argv[2]);
+  if (argc == 3 && std::strcmp(argv[1], "--bare-window") == 0) return RunBareWindow(argv[2], false);
+  if (argc == 3 && std::strcmp(argv[1], "--picture-window") == 0) return RunBareWindow(argv[2], true);
   if (argc == 3 && std::strcmp(argv[1], "--bare-window-start") == 0) return RunBareWindowStart(argv[2]);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

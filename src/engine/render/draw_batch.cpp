@@ -177,6 +177,26 @@ bool DrawBatch::TryCopiedQuad(const Vec2 (&p)[4], float u0, float v0, float u1, 
   return true;
 }
 
+bool DrawBatch::TryTurnedQuad(const Vec2 (&p)[4], float u0, float v0, float u1, float v1, SDL_Color color) {
+  if (!direct_ || !direct_->active() || !texture_ || blend_ != SDL_BLENDMODE_BLEND ||
+      SDL_GetTextureUserData(texture_) != pictureTag_)
+    return false;
+  float xy[8];
+  for (int i = 0; i < 4; ++i) {
+    if (!(std::fabs(p[i].x) < kMaxCoordinate) || !(std::fabs(p[i].y) < kMaxCoordinate)) return false;
+    xy[2 * i] = std::round(p[i].x);
+    xy[2 * i + 1] = std::round(p[i].y);
+  }
+  // An upright rectangle is SDL's copy (or a ready copy's), not two triangles.
+  if ((xy[1] == xy[3] && xy[0] == xy[6] && xy[2] == xy[4] && xy[5] == xy[7]) ||
+      (xy[0] == xy[2] && xy[1] == xy[7] && xy[3] == xy[5] && xy[4] == xy[6]))
+    return false;
+  Flush();
+  if (!direct_->TurnedPicture(texture_, xy, u0, v0, u1, v1, color)) return false;
+  ++stats_.drawCalls;
+  return true;
+}
+
 bool DrawBatch::TryFillConvex(const Vec2* points, int count, SDL_Color color) {
   if (!direct_ || !direct_->active() || texture_ || blend_ != SDL_BLENDMODE_BLEND || count < 3 ||
       count > DirectOutput::kMaxPolygon)

@@ -91,6 +91,10 @@ class DrawBatch {
   // direct output when it draws (DirectOutput), else the copies' strip of their colour when there
   // are copies.
   bool TryFillRect(Vec2 a, Vec2 b, SDL_Color color);
+  // A turned quad of one colour with the current picture (corners as TryCopiedQuad takes them),
+  // drawn directly into the output where it can be (DirectOutput, blended, not an upright
+  // rectangle); false when it was not, and the caller draws triangles instead.
+  bool TryTurnedQuad(const Vec2 (&p)[4], float u0, float v0, float u1, float v1, SDL_Color color);
   // A convex polygon of one colour (output pixels, in order around it) filled directly into
   // the output where it can be (DirectOutput, no texture, blended); false when it was not, and
   // the caller draws triangles instead.

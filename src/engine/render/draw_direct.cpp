@@ -144,6 +144,16 @@ void TintRow(const uint32_t* s, uint32_t* d, int n, const uint32_t (&tint)[4]) {
   }
 }
 
+// `n` pixels of `s` blended over `d` with the generic blitter's arithmetic even untinted (SDL's
+// triangle blitter has no other).
+void BlendRowTinted(const uint32_t* s, uint32_t* d, int n, const uint32_t (&tint)[4]) {
+  if (tint[0] == 255 && tint[1] == 255 && tint[2] == 255 && tint[3] == 255) {
+    for (int i = 0; i < n; ++i) d[i] = BlendTinted(s[i], d[i], tint);
+    return;
+  }
+  BlendRow(s, d, n, tint);
+}
+
 // A pixel's four channels in 16-bit lanes (B, G, R, A from the low end).
 inline uint64_t Spread(uint32_t p) {
   return (p & 0xFFull) | ((p & 0xFF00ull) << 8) | ((p & 0xFF0000ull) << 16) | ((p & 0xFF000000ull) << 24);
@@ -282,6 +292,142 @@ bool DirectOutput::Picture(SDL_Texture* texture, const SDL_Rect& from, const SDL
   }
   SDL_UnlockTexture(texture);
   return true;
+}
+
+namespace {
+
+// Floor division with a positive divisor.
+inline void FloorDivide(int64_t n, int64_t d, int64_t& q, int64_t& r) {
+  q = n / d;
+  r = n % d;
+  if (r < 0) {
+    r += d;
+    --q;
+  }
+}
+
+// The first x >= 0 where w + step * x >= limit, or `none` (an edge's half-plane along a row).
+inline int64_t CeilDivide(int64_t n, int64_t d) {
+  int64_t q = 0, r = 0;
+  FloorDivide(n, d, q, r);
+  return r ? q + 1 : q;
+}
+
+}  // namespace
+
+void DirectOutput::Triangle(const uint8_t* source, int pitch, int width, int height, Corner c0, Corner c1, Corner c2,
+                            const SDL_Rect& area, const uint32_t (&tint)[4]) {
+  auto cross = [](const Corner& a, const Corner& b, int64_t x, int64_t y) {
+    return (b.x - a.x) * (y - a.y) - (b.y - a.y) * (x - a.x);
+  };
+  int64_t triArea = cross(c0, c1, c2.x, c2.y);
+  if (triArea == 0) return;
+  // The largest texel coordinates are taken one less: the interpolation reaches them.
+  const int maxS = std::max({c0.s, c1.s, c2.s}), minS = std::min({c0.s, c1.s, c2.s});
+  const int maxT = std::max({c0.t, c1.t, c2.t}), minT = std::min({c0.t, c1.t, c2.t});
+  for (Corner* c : {&c0, &c1, &c2}) {
+    if (maxS > minS && c->s == maxS) --c->s;
+    if (maxT > minT && c->t == maxT) --c->t;
+  }
+  const int64_t minX = std::min({c0.x, c1.x, c2.x}), maxX = std::max({c0.x, c1.x, c2.x});
+  const int64_t minY = std::min({c0.y, c1.y, c2.y}), maxY = std::max({c0.y, c1.y, c2.y});
+  SDL_Rect box{static_cast<int>(minX >> 1), static_cast<int>(minY >> 1), static_cast<int>((maxX - minX) >> 1),
+               static_cast<int>((maxY - minY) >> 1)};
+  SDL_Rect rect{};
+  if (!SDL_IntersectRect(&box, &area, &rect)) return;
+  const bool clockwise = triArea > 0;
+  if (!clockwise) triArea = -triArea;
+  const int64_t sign = clockwise ? 1 : -1;
+  // Barycentric weights: their steps along a row and down a column, and at the first pixel's
+  // centre (output pixels times two, so a centre is odd).
+  const int64_t stepX[3] = {sign * 2 * (c1.y - c2.y), sign * 2 * (c2.y - c0.y), sign * 2 * (c0.y - c1.y)};
+  const int64_t stepY[3] = {sign * 2 * (c2.x - c1.x), sign * 2 * (c0.x - c2.x), sign * 2 * (c1.x - c0.x)};
+  const int64_t px = 2 * static_cast<int64_t>(rect.x) + 1, py = 2 * static_cast<int64_t>(rect.y) + 1;
+  int64_t wRow[3] = {sign * cross(c1, c2, px, py), sign * cross(c2, c0, px, py), sign * cross(c0, c1, px, py)};
+  auto topLeft = [clockwise](const Corner& a, const Corner& b) {
+    if (clockwise) return (a.y == b.y && a.x < b.x) || b.y < a.y;
+    return (a.y == b.y && b.x < a.x) || a.y < b.y;
+  };
+  const int64_t bias[3] = {topLeft(c1, c2) ? 0 : -1, topLeft(c2, c0) ? 0 : -1, topLeft(c0, c1) ? 0 : -1};
+  const int64_t s20 = c0.s - c2.s, s21 = c1.s - c2.s, t20 = c0.t - c2.t, t21 = c1.t - c2.t;
+  const int64_t sBase = static_cast<int64_t>(c2.s) * triArea, tBase = static_cast<int64_t>(c2.t) * triArea;
+  // The texel numerators' step along a row, as a quotient and remainder of the area.
+  int64_t sStepQ = 0, sStepR = 0, tStepQ = 0, tStepR = 0;
+  FloorDivide(stepX[0] * s20 + stepX[1] * s21, triArea, sStepQ, sStepR);
+  FloorDivide(stepX[0] * t20 + stepX[1] * t21, triArea, tStepQ, tStepR);
+  auto* out = static_cast<uint8_t*>(surface_->pixels);
+  for (int y = 0; y < rect.h; ++y) {
+    // The covered run: every weight plus its bias at least 0.
+    int64_t first = 0, last = rect.w - 1;
+    for (int k = 0; k < 3 && first <= last; ++k) {
+      const int64_t need = -bias[k] - wRow[k];  // step * x >= need
+      if (stepX[k] > 0) {
+        first = std::max(first, CeilDivide(need, stepX[k]));
+      } else if (stepX[k] < 0) {
+        int64_t q = 0, r = 0;
+        FloorDivide(-need, -stepX[k], q, r);  // x <= floor(-need / -step)
+        last = std::min(last, q);
+      } else if (need > 0) {
+        last = -1;
+      }
+    }
+    if (first <= last && last - first + 1 <= kMaxWidth) {
+      const int64_t w0 = wRow[0] + stepX[0] * first, w1 = wRow[1] + stepX[1] * first;
+      int64_t sq = 0, sr = 0, tq = 0, tr = 0;
+      FloorDivide(w0 * s20 + w1 * s21 + sBase, triArea, sq, sr);
+      FloorDivide(w0 * t20 + w1 * t21 + tBase, triArea, tq, tr);
+      const int n = static_cast<int>(last - first + 1);
+      for (int i = 0; i < n; ++i) {
+        // SDL divides rounding towards zero; kept within the picture whatever the corners.
+        const int64_t sx = std::clamp<int64_t>(sq < 0 && sr ? sq + 1 : sq, 0, width - 1);
+        const int64_t sy = std::clamp<int64_t>(tq < 0 && tr ? tq + 1 : tq, 0, height - 1);
+        row_[static_cast<size_t>(i)] =
+            reinterpret_cast<const uint32_t*>(source + static_cast<ptrdiff_t>(sy) * pitch)[sx];
+        sq += sStepQ;
+        sr += sStepR;
+        if (sr >= triArea) {
+          sr -= triArea;
+          ++sq;
+        }
+        tq += tStepQ;
+        tr += tStepR;
+        if (tr >= triArea) {
+          tr -= triArea;
+          ++tq;
+        }
+      }
+      uint32_t* d = reinterpret_cast<uint32_t*>(out + static_cast<ptrdiff_t>(rect.y + y) * surface_->pitch) + rect.x + first;
+      BlendRowTinted(row_.data(), d, n, tint);
+    }
+    for (int k = 0; k < 3; ++k) wRow[k] += stepY[k];
+  }
+}
+
+bool DirectOutput::TurnedPicture(SDL_Texture* texture, const float (&xy)[8], float u0, float v0, float u1, float v1,
+                                 SDL_Color color) {
+  SDL_Rect area{};
+  int ox = 0, oy = 0;
+  if (!Area(area, ox, oy) || ox != 0 || oy != 0) return false;
+  int tw = 0, th = 0;
+  if (SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th) != 0) return false;
+  int pitch = 0;
+  const uint8_t* source = Readable(texture, SDL_Rect{0, 0, tw, th}, pitch);
+  if (!source) return false;
+  const float fw = static_cast<float>(tw), fh = static_cast<float>(th);
+  const float us[4] = {u0, u1, u1, u0}, vs[4] = {v0, v0, v1, v1};
+  Corner c[4];
+  for (int i = 0; i < 4; ++i)
+    c[i] = {2 * static_cast<int64_t>(xy[2 * i]), 2 * static_cast<int64_t>(xy[2 * i + 1]), static_cast<int>(us[i] * fw),
+            static_cast<int>(vs[i] * fh)};
+  bool inside = true;
+  for (const Corner& k : c) inside = inside && k.s >= 0 && k.s <= tw && k.t >= 0 && k.t <= th;
+  if (inside) {
+    const uint32_t tint[4] = {color.b, color.g, color.r, color.a};
+    Triangle(source, pitch, tw, th, c[0], c[1], c[2], area, tint);
+    Triangle(source, pitch, tw, th, c[0], c[2], c[3], area, tint);
+  }
+  SDL_UnlockTexture(texture);
+  return inside;
 }
 
 bool DirectOutput::Render(SDL_Texture* texture, const SDL_Rect& from, int width, int height, SDL_Color color,

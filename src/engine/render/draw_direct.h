@@ -7,7 +7,9 @@
 // edge), then SDL's colour and alpha modulation and its blend, so the pixels stay what SDL
 // would have drawn (within a step or two of a channel). Convex polygons of one colour (the
 // cover's slanted wipe over the whole screen) are filled row by row, where SDL's triangle filler
-// blends pixel by pixel even an opaque colour, and blended fills (the background's flash over
+// blends pixel by pixel even an opaque colour; a turned picture's triangles (a slanted
+// platform) with SDL's own rasterising and texel arithmetic, its divisions stepped along each
+// row; and blended fills (the background's flash over
 // the whole screen) four pixels at a time.
 //
 // It needs the software renderer's own surface (SoftwareRenderTarget::SurfaceOf) and pictures
@@ -46,6 +48,13 @@ class DirectOutput {
   // when it cannot be drawn here (then nothing was drawn).
   bool Picture(SDL_Texture* texture, const SDL_Rect& from, const SDL_Rect& to, SDL_Color tint);
 
+  // A picture on a turned quad: corners `xy` (x, y pairs on whole output pixels, the viewport at
+  // the surface's corner) in the batch's order with texture coordinates (u0, v0) at corner 0 and
+  // (u1, v1) at corner 2, drawn as SDL's triangle blitter draws its two triangles (the same
+  // pixels, texels and blend), tinted. False when it cannot be drawn here.
+  bool TurnedPicture(SDL_Texture* texture, const float (&xy)[8], float u0, float v0, float u1, float v1,
+                     SDL_Color tint);
+
   // Rows [firstRow, firstRow + rows) of the part `from` of `texture` filtered to `width` x
   // `height` and tinted, not blended (as SDL draws it into a texture without blending), into
   // `out` (`pitch` pixels a row). Works whatever the renderer draws into. False when it cannot.
@@ -62,6 +71,13 @@ class DirectOutput {
   bool FillConvex(const float* xy, int count, SDL_Color color);
 
  private:
+  struct Corner {
+    int64_t x, y;  // output pixels times two
+    int s, t;      // texel
+  };
+  void Triangle(const uint8_t* source, int pitch, int width, int height, Corner c0, Corner c1, Corner c2,
+                const SDL_Rect& area, const uint32_t (&tint)[4]);
+
   // The surface rectangle SDL would draw into now (the viewport cut by the clip rectangle),
   // with the viewport's corner; false while the renderer draws elsewhere.
   bool Area(SDL_Rect& area, int& originX, int& originY) const;

@@ -95,7 +95,8 @@ void GradientQuad(DrawBatch& batch, const Affine2& m, const Rect& local, const U
       p[3] = {cxa, cyb};
     }
   }
-  if (uniform && batch.TryCopiedQuad(p, t.u0, t.v0, t.u1, t.v1, top)) return;
+  if (uniform && (batch.TryCopiedQuad(p, t.u0, t.v0, t.u1, t.v1, top) || batch.TryTurnedQuad(p, t.u0, t.v0, t.u1, t.v1, top)))
+    return;
   batch.Reserve(4, 6);
   const int v = batch.AddVertex(p[0], top, {t.u0, t.v0});
   batch.AddVertex(p[1], top, {t.u1, t.v0});

@@ -1,5 +1,5 @@
 // Drawing into the software renderer's surface directly: a stretched, tinted picture, whole or
-// reaching past the frame's edge or its clip, its ready copy, a blended fill and a filled convex
+// reaching past the frame's edge or its clip, turned, its ready copy, a blended fill and a filled convex
 // polygon look as SDL draws them; nothing is drawn directly while the renderer draws into a
 // texture.
 #include "engine/render/draw_batch.h"
@@ -203,6 +203,33 @@ TEST_F(DrawDirectTest, TheViewportPlacesAndTheClipCutsWithoutMovingThePictureAnd
   EXPECT_GT(direct.batch.stats().triangles, 0);
   SDL_SetRenderTarget(direct.target.renderer(), nullptr);
   SDL_DestroyTexture(page);
+}
+
+TEST_F(DrawDirectTest, ATurnedPictureCoversAndSamplesAsSdlsTriangles) {
+  struct Case {
+    const char* shows;
+    Affine2 m;
+    SDL_Color tint;
+  };
+  auto turned = [](float x, float y, float w, float h, float degrees) {
+    return Affine2::Translation(x, y) * Affine2::Rotation(degrees) * Affine2::Scaling(w, -h) * Affine2::Translation(0, -1);
+  };
+  const Case cases[] = {
+      {"a slanted bar", turned(60, 200, 250, 28, -45), {236, 239, 244, 255}},
+      {"a coin, shrunk and a little turned", turned(200, 40, 36, 36, 12), {255, 255, 255, 255}},
+      {"stretched, turned past a quarter", turned(300, 250, 90, 50, 117), {255, 79, 94, 128}},
+      {"reaching past the frame's edge", turned(350, 330, 120, 90, 30), {255, 255, 255, 230}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shows);
+    Canvas direct(library, true), sdl(library, false);
+    direct.Frame({{c.m, c.tint}});
+    sdl.Frame({{c.m, c.tint}});
+    EXPECT_EQ(direct.batch.stats().triangles, 0);
+    EXPECT_GT(sdl.batch.stats().triangles, 0);
+    int worst = 0;
+    EXPECT_EQ(Differing(direct, sdl, 0, worst), 0) << "largest step " << worst;
+  }
 }
 
 TEST_F(DrawDirectTest, ABlendedFillLooksAsSdlsFill) {

@@ -48,9 +48,10 @@ int main(int argc, char** argv) {
   using namespace zz::app;
 #if defined(__GLIBC__)
   // Each thread that allocates would get its own malloc arena (64 MB reserved, and its touched
-  // pages stay resident after the art drawn there is freed); two arenas serve the game's few
-  // worker threads just as well and keep a few megabytes out of memory.
-  mallopt(M_ARENA_MAX, 2);
+  // pages stay resident after the art drawn there is freed); one arena serves the game's few
+  // worker threads just as well (the art is drawn as fast) and keeps a few megabytes out of
+  // memory: a second one kept almost a megabyte resident for 0.2 MB in use while playing.
+  mallopt(M_ARENA_MAX, 1);
 #endif
   CommandContext ctx;
 

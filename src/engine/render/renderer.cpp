@@ -115,6 +115,11 @@ float Renderer::pixelScale() const { return scale_; }
 void Renderer::Render(float alpha) {
   Draw(alpha);
   if (presentOnRender) Present();
+#if defined(__GLIBC__)
+  // The new scene's first frames had the graphics driver compile what they draw; what that
+  // freed goes back to the system once, rather than staying resident for the scene.
+  if (framesUntilTrim_ > 0 && --framesUntilTrim_ == 0) malloc_trim(0);
+#endif
 }
 
 void Renderer::Present() {
@@ -325,6 +330,7 @@ size_t Renderer::LetGoForScene(const std::vector<std::string>& pictures) {
   // What the textures, texts and fonts held goes back to the system, not only to malloc.
   malloc_trim(0);
 #endif
+  framesUntilTrim_ = kTrimAfterFrames;
   return bytes;
 }
 

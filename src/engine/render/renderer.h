@@ -93,7 +93,8 @@ class Renderer : public FrameSystem {
   // A scene is being built: lets go of the textures of `pictures` (which it never shows), of
   // every rendered text and of the open fonts, so what the scene before showed does not stay
   // resident; whatever the new scene shows is made again when first drawn. Returns the
-  // texture bytes of the pictures let go.
+  // texture bytes of the pictures let go. Once the new scene has been drawn for a second, the
+  // heap is trimmed again (what the driver freed as it set up the scene's drawing).
   size_t LetGoForScene(const std::vector<std::string>& pictures);
 
   SDL_Renderer* target() const { return target_; }
@@ -125,6 +126,9 @@ class Renderer : public FrameSystem {
   SDL_Renderer* target_;
   int logicalWidth_, logicalHeight_;
   bool registered_ = false;
+  // Frames after LetGoForScene until the heap is trimmed once more (0: none due).
+  static constexpr int kTrimAfterFrames = 60;
+  int framesUntilTrim_ = 0;
   float alpha_ = 1;
   SDL_Rect viewport_{0, 0, 0, 0};
   float scale_ = 1;

@@ -29,6 +29,8 @@
 #include "screens/scene_flow.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <fstream>
 #include <optional>
@@ -216,6 +218,11 @@ void BM_DrawPlayedAttempt(benchmark::State& state) {
   // The level-start camera zoom: every picture changes pixel size in these frames of an attempt.
   constexpr int kZoomFirst = 2, kZoomLast = 30;
   std::vector<double> ms, first, zoom;
+  struct Slow {
+    double ms;
+    int attempt, frame, made, composes;
+  };
+  std::vector<Slow> slowest;
   for (auto _ : state) {
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
       state.PauseTiming();
@@ -223,14 +230,25 @@ void BM_DrawPlayedAttempt(benchmark::State& state) {
       state.ResumeTiming();
       bool warm = false;
       for (int frame = 0; level.Step(); ++frame) {
+        const int made0 = level.renderer().copies().stats().made, comp0 = level.renderer().backdrops().composes();
         const double start = ThreadCpuSeconds();
         level.renderer().Draw(0.5f);
         const double took = (ThreadCpuSeconds() - start) * 1e3;
         (warm ? ms : first).push_back(took);
         if (frame >= kZoomFirst && frame <= kZoomLast) zoom.push_back(took);
+        if (warm)
+          slowest.push_back({took, attempt, frame, level.renderer().copies().stats().made - made0,
+                             level.renderer().backdrops().composes() - comp0});
         warm = true;
       }
     }
+  }
+  // ZZ_BENCH_SLOWEST=1: the slowest frames, with the copies made and backgrounds composed in them.
+  if (std::getenv("ZZ_BENCH_SLOWEST")) {
+    std::sort(slowest.begin(), slowest.end(), [](const Slow& a, const Slow& b) { return a.ms > b.ms; });
+    for (size_t i = 0; i < slowest.size() && i < 20; ++i)
+      std::fprintf(stderr, "slow: attempt %d frame %d %.2f ms, %d copies made, %d backgrounds composed\n",
+                   slowest[i].attempt, slowest[i].frame, slowest[i].ms, slowest[i].made, slowest[i].composes);
   }
   const double firstFrame = first.empty() ? 0.0 : first.front();
   std::sort(ms.begin(), ms.end());

@@ -59,10 +59,16 @@ bool BackdropCache::HasLook(const BackdropKey& key) const {
   return false;
 }
 
-bool BackdropCache::Admit(const BackdropKey& key) {
-  for (const BackdropKey& k : missed_)
-    if (k == key) return true;
-  missed_[static_cast<size_t>(nextMissed_)] = key;
+bool BackdropCache::Admit(const BackdropKey& key, int earlierFrames) {
+  for (Missed& m : missed_)
+    if (m.key == key) {
+      if (m.frame != frame_) {
+        m.run = m.frame + 1 == frame_ ? m.run + 1 : 0;
+        m.frame = frame_;
+      }
+      return m.run >= earlierFrames;
+    }
+  missed_[static_cast<size_t>(nextMissed_)] = {key, frame_, 0};
   nextMissed_ = (nextMissed_ + 1) % kRemembered;
   return false;
 }

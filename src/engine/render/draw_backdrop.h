@@ -9,8 +9,9 @@
 // key asked for a second time is. One that moves after it was composed (the camera zooming at
 // the start of a level) is composed once at a smaller scale over more than its visible part
 // (kMovingScale), and each frame of the move that stays within that is a stretched opaque copy
-// of its part, not a gradient and a tile pattern drawn anew; the move's end composes it again
-// at its own size. Any other is drawn directly, once a frame.
+// of its part, not a gradient and a tile pattern drawn anew; once it stood still for a few
+// frames (the move's end, not an elastic zoom's turn) it is composed again at its own size. Any
+// other is drawn directly, once a frame.
 //
 // The renderer composes backgrounds on SDL's software renderer only: a graphics driver draws the
 // gradient and tiles for little, and the texture would stay resident.
@@ -68,6 +69,10 @@ class BackdropCache {
   static constexpr int kSlots = 1;
   // Larger backgrounds are drawn directly.
   static constexpr int kMaxSide = 4096;
+  // The frames in a row a background whose look is composed elsewhere (the same one moved) is
+  // copied from that composition before it is composed at its own place: the frames an elastic
+  // zoom turns in stand still for two frames and move on, and would compose it for nothing.
+  static constexpr int kMovedFramesBeforeCompose = 2;
   // A moving background's composition covers this many times its visible part's width and
   // height, in a texture of the visible part's size: a zoom out by up to this much (the level
   // start's is about 1.2) stays within it.
@@ -82,8 +87,9 @@ class BackdropCache {
   void BeginFrame() { ++frame_; }
   // The composed texture for `key`, or null.
   SDL_Texture* Find(const BackdropKey& key);
-  // Whether `key`, not composed, was asked for before (among the last kRemembered keys missed).
-  bool Admit(const BackdropKey& key);
+  // Whether `key`, not composed, was asked for before (among the last kRemembered keys missed),
+  // and in each of the `earlierFrames` frames just before this one.
+  bool Admit(const BackdropKey& key, int earlierFrames = 0);
   // A composed background of the same look as `key` placed elsewhere (the same one zoomed or
   // moved) whose texture holds all of key.rect: the texture, with `source` set to the part of it
   // (texture pixels, rows down) that shows as key.rect. A zooming background is copied from it,
@@ -111,8 +117,13 @@ class BackdropCache {
   };
   SDL_Renderer* renderer_;
   std::array<Slot, kSlots> slots_{};
+  struct Missed {
+    BackdropKey key{};
+    uint64_t frame = 0;  // the last frame it was asked for in
+    int run = 0;         // the frames in a row before that one it was asked for in
+  };
   static constexpr int kRemembered = 2;
-  std::array<BackdropKey, kRemembered> missed_{};
+  std::array<Missed, kRemembered> missed_{};
   int nextMissed_ = 0;
   uint64_t clock_ = 0;
   uint64_t frame_ = 1;

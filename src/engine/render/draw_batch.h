@@ -36,8 +36,10 @@ class DrawBatch {
   static constexpr int kDefaultVertexCapacity = 4096;
   // Output pixels a vertex may lie from the origin; beyond, it is pulled in.
   static constexpr float kMaxCoordinate = 16384;
-  // The frames a quad that can be drawn directly is drawn so before it gets a ready copy.
-  static constexpr int kDirectFramesBeforeCopy = 1;
+  // The frames in a row a quad that can be drawn directly is drawn so before it gets a ready
+  // copy: two, so the pictures of a level's first frame are not copied in the second, just
+  // before the camera's zoom changes every size (about 20 copies, 4 ms, all left unused).
+  static constexpr int kDirectFramesBeforeCopy = 2;
 
   explicit DrawBatch(int vertexCapacity = kDefaultVertexCapacity);
 

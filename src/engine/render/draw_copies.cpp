@@ -290,8 +290,11 @@ bool PictureCopies::Admit(const CopyKey& key, int earlierFrames) {
     return false;
   }
   if (seenFrame_[slot] != frame_) {
+    // Only an unbroken run of frames counts: a zoom that passes a size again later (an elastic
+    // one swings back through it) does not earn it a copy.
+    const bool run = seenFrame_[slot] + 1 == frame_;
     seenFrame_[slot] = frame_;
-    if (seenFrames_[slot] < UINT8_MAX) ++seenFrames_[slot];
+    seenFrames_[slot] = run ? static_cast<uint8_t>(std::min<int>(seenFrames_[slot] + 1, UINT8_MAX)) : 0;
   }
   return seenFrames_[slot] >= earlierFrames;
 }

@@ -92,9 +92,9 @@ class PictureCopies {
   // The ready copy for `key`; false when there is none.
   bool Find(const CopyKey& key, CopyPlace& out);
   // Whether a copy for `key` is worth making: true from the second time a key is asked for,
-  // once it was asked for in `earlierFrames` frames before this one (a picture drawn twice at
-  // one size in a frame of a zoom, or in the two frames the zoom stands still, is not worth a
-  // copy that the next frame's size leaves unused).
+  // once it was asked for in each of the `earlierFrames` frames just before this one (a picture
+  // drawn twice at one size in a frame of a zoom, or in the frames the zoom stands still, is not
+  // worth a copy that the next frame's size leaves unused).
   bool Admit(const CopyKey& key, int earlierFrames = 0);
   // Makes the copy for `key` (drawing into a page: send what is queued first); false when it
   // does not fit or cannot be drawn.

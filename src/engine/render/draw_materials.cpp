@@ -186,7 +186,9 @@ void Background(DrawContext& ctx, const Affine2& m, const Rect& local, const Mat
       return texture;
     };
     SDL_Texture* composed = ctx.backdrops->Find(key);
-    if (!composed && ctx.backdrops->Admit(key)) composed = compose(key, Affine2::Translation(-rx, -ry));
+    if (!composed &&
+        ctx.backdrops->Admit(key, ctx.backdrops->HasLook(key) ? BackdropCache::kMovedFramesBeforeCompose : 0))
+      composed = compose(key, Affine2::Translation(-rx, -ry));
     UvRect part = UvRect::Full();
     SDL_FRect source{};
     if (!composed) composed = ctx.backdrops->FindMoved(key, source);

@@ -126,11 +126,13 @@ TEST_F(DrawDirectTest, TutorialAStretchedTintedPictureLooksAsSdlDrawsIt) {
   }
 }
 
-TEST_F(DrawDirectTest, TwoOfOneSizeInAFrameGetNoCopyButOneSeenAgainInTheNextFrameDoes) {
+TEST_F(DrawDirectTest, TwoOfOneSizeInAFrameGetNoCopyButOneSeenInTwoFramesInARowDoes) {
   Canvas canvas(library, true);
   const std::vector<std::pair<Affine2, SDL_Color>> pair = {{Box(10, 10, 57, 31), {255, 255, 255, 255}},
                                                            {Box(100, 10, 57, 31), {255, 255, 255, 255}}};
-  canvas.Frame(pair);
+  const std::vector<std::pair<Affine2, SDL_Color>> other = {{Box(10, 10, 58, 31), {255, 255, 255, 255}}};
+  // Back to a size after a frame at another (an elastic zoom's swing): the run starts again.
+  for (const auto* frame : {&pair, &pair, &other, &pair, &pair}) canvas.Frame(*frame);
   EXPECT_EQ(canvas.copies.stats().made, 0);
   canvas.Frame(pair);
   EXPECT_EQ(canvas.copies.stats().made, 1);

@@ -190,7 +190,9 @@ TEST_F(RendererWorldTest, AStillBackgroundIsComposedOnceAndAgainWhenItChangesAnd
   EXPECT_EQ(cache.composes(), 2);
   EXPECT_TRUE(SameColor(Pixel(95, 100), kBackground));  // the camera's clear beside it
   EXPECT_TRUE(SameColor(Pixel(50, 198), {0, 1, 0}, 8));
-  Draw();  // still again
+  Draw();  // still again: copied from what was composed until it stays so
+  EXPECT_EQ(cache.composes(), 2);
+  Draw();
   EXPECT_EQ(cache.composes(), 3);
 }
 
@@ -221,6 +223,7 @@ TEST_F(RendererWorldTest, AZoomingBackgroundIsComposedOnceWiderAndStretchedUntil
       {11, 2},    // moved: composed once over a wider part
       {11.5f, 2}, {12, 2}, {12.5f, 2}, {13, 2},  // within it: stretched copies
       {14.5f, 3},  // beyond it: composed wider again
+      {14.5f, 3},  // still for a frame (a turn of an elastic zoom): copied from it
       {14.5f, 4},  // still again: composed at its own size
       {14.5f, 4},
   };

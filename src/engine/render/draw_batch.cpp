@@ -153,15 +153,10 @@ bool DrawBatch::TryCopiedQuad(const Vec2 (&p)[4], float u0, float v0, float u1, 
     return false;
   // Upright and blended, it can be drawn directly: then a copy is made only for a size it keeps
   // over a few frames.
-  const bool onScreen = direct_ && direct_->active();
-  const bool direct = onScreen && blend_ == SDL_BLENDMODE_BLEND && key.upright();
-  // Any other quad on the screen (a wall turned a quarter) waits for a frame in which it shows
-  // at that size again: in a zoom it is copied twice in a frame for nothing. A background's
-  // tiles drawn into its composition are copied the second time they are asked for.
-  const int framesBeforeCopy = direct ? kDirectFramesBeforeCopy : onScreen ? 1 : 0;
+  const bool direct = direct_ && direct_->active() && blend_ == SDL_BLENDMODE_BLEND && key.upright();
   CopyPlace at;
   if (!copies_->Find(key, at)) {
-    if (!copies_->Admit(key, framesBeforeCopy)) return direct && DrawDirect(key, x0, y0, color);
+    if (!copies_->Admit(key, direct ? kDirectFramesBeforeCopy : 0)) return direct && DrawDirect(key, x0, y0, color);
     Flush();  // what is queued goes out before a page is drawn into
     if (!copies_->Make(key, at)) return direct && DrawDirect(key, x0, y0, color);
   }

@@ -142,19 +142,6 @@ TEST_F(DrawDirectTest, TwoOfOneSizeInAFrameGetNoCopyButOneSeenInTwoFramesInARowD
   EXPECT_EQ(canvas.batch.stats().triangles, 0);
 }
 
-TEST_F(DrawDirectTest, AQuarterTurnedQuadIsCopiedOnlyOnceItShowsAgainInTheNextFrame) {
-  Canvas canvas(library, true);
-  auto turned = [](float x, float y) {
-    return Affine2::Translation(x, y) * Affine2::Rotation(90) * Affine2::Scaling(31, -57) * Affine2::Translation(0, -1);
-  };
-  const std::vector<std::pair<Affine2, SDL_Color>> pair = {{turned(100, 10), {255, 255, 255, 255}},
-                                                           {turned(200, 10), {255, 255, 255, 255}}};
-  canvas.Frame(pair);  // twice at one size in a frame, as in every frame of a zoom
-  EXPECT_EQ(canvas.copies.stats().made, 0);
-  canvas.Frame(pair);
-  EXPECT_EQ(canvas.copies.stats().made, 1);
-}
-
 TEST_F(DrawDirectTest, ACopyMadeWithoutSdlLooksAsTheOneSdlMakes) {
   Canvas made(library, true), sdl(library, false);
   made.copies.SetMaker(&made.output);

@@ -2,12 +2,7 @@
 // from its copy looks as drawn directly; copies are made on a key's second use and reused; the
 // pages stay within their bound and a full set of pages still draws every quad right; blended
 // fills through the colour strip look as SDL's own fill.
-#include "engine/render/draw_batch.h"
-#include "engine/render/draw_copies.h"
-#include "engine/render/draw_geometry.h"
-#include "engine/render/image_library.h"
-#include "engine/render/renderer_software.h"
-#include "engine/render/renderer_textures.h"
+#include "engine/render/software_canvas.h"
 
 #include <gtest/gtest.h>
 
@@ -19,69 +14,7 @@
 namespace zz {
 namespace {
 
-constexpr int kSide = 400;
-
-// "soft": a picture with soft alpha and colour running across it, so sampling, tint and blending
-// all show; "solid": the same colours opaque, for quads piled on each other.
-void AddTestPicture(ImageLibrary& library, const char* name, bool soft) {
-  constexpr int w = 20, h = 12;
-  std::vector<uint8_t> px(static_cast<size_t>(w) * h * 4);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      uint8_t* p = &px[(static_cast<size_t>(y) * w + x) * 4];
-      p[0] = static_cast<uint8_t>(x * 12);
-      p[1] = static_cast<uint8_t>(255 - y * 20);
-      p[2] = static_cast<uint8_t>((x + y) * 7);
-      p[3] = static_cast<uint8_t>(!soft ? 255 : x == 0 || y == 0 ? 0 : std::min(255, 60 + x * 10));
-    }
-  library.SetPixels(name, w, h, std::move(px), PictureInfo{});
-}
-
-// One software target with its textures, copies and batch.
-struct Canvas {
-  Canvas(ImageLibrary& library, bool withCopies, const char* pictureName = "soft")
-      : target(kSide, kSide), textures(target.renderer()), copies(target.renderer()) {
-    textures.SetLibrary(&library);
-    textures.Sync();
-    picture = textures.Find(library.Find(pictureName));
-    if (withCopies) batch.SetCopies(&copies, &textures);
-  }
-  // Clears to a mid grey, then draws `quads` (matrix, tint, blend) of the picture.
-  void Frame(const std::vector<std::pair<Affine2, SDL_Color>>& quads, SDL_BlendMode blend = SDL_BLENDMODE_BLEND) {
-    copies.BeginFrame(textures.generation());
-    SDL_SetRenderDrawBlendMode(target.renderer(), SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(target.renderer(), 90, 100, 110, 255);
-    SDL_RenderClear(target.renderer());
-    batch.Begin(target.renderer());
-    batch.SetState(picture, blend);
-    for (const auto& [m, tint] : quads) geometry::Quad(batch, m, Rect{0, 0, 1, 1}, UvRect::Full(), tint);
-    batch.End();
-  }
-
-  SoftwareRenderTarget target;
-  TextureCache textures;
-  PictureCopies copies;
-  DrawBatch batch;
-  SDL_Texture* picture = nullptr;
-};
-
-// The largest channel step between the two canvases' pixels.
-int LargestDifference(const Canvas& a, const Canvas& b) {
-  int worst = 0;
-  for (int y = 0; y < kSide; ++y)
-    for (int x = 0; x < kSide; ++x) {
-      const uint32_t p = a.target.PixelAt(x, y), q = b.target.PixelAt(x, y);
-      for (int shift = 8; shift < 32; shift += 8)
-        worst = std::max(worst, std::abs(static_cast<int>((p >> shift) & 0xFF) - static_cast<int>((q >> shift) & 0xFF)));
-    }
-  return worst;
-}
-
-// Local unit square to a box of `w` x `h` pixels at (x, y), turned `degrees` about its corner.
-Affine2 Box(float x, float y, float w, float h, float degrees = 0) {
-  return Affine2::Translation(x, y) * Affine2::Rotation(degrees) * Affine2::Scaling(w, -h) *
-         Affine2::Translation(0, -1);
-}
+using namespace testing_render;
 
 class DrawCopiesTest : public ::testing::Test {
  protected:
@@ -112,7 +45,7 @@ TEST_F(DrawCopiesTest, TutorialACopiedQuadLooksAsTheDirectOne) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.shows);
-    Canvas copied(library, true), direct(library, false);
+    Canvas copied(library, Drawing::ReadyCopies), direct(library, Drawing::SdlAlone);
     for (int frame = 0; frame < 3; ++frame) {
       copied.Frame({{c.m, c.tint}}, c.blend);
       direct.Frame({{c.m, c.tint}}, c.blend);
@@ -125,7 +58,7 @@ TEST_F(DrawCopiesTest, TutorialACopiedQuadLooksAsTheDirectOne) {
 }
 
 TEST_F(DrawCopiesTest, ACopyIsMadeOnItsSecondUseAndReusedButAnEverChangingTintNeverGetsOne) {
-  Canvas canvas(library, true);
+  Canvas canvas(library, Drawing::ReadyCopies);
   const Affine2 m = Box(10, 10, 50, 30);
   canvas.Frame({{m, {200, 100, 100, 255}}});
   EXPECT_EQ(canvas.copies.stats().made, 0);  // first sight: drawn directly
@@ -153,7 +86,7 @@ TEST_F(DrawCopiesTest, ACopyIsMadeOnItsSecondUseAndReusedButAnEverChangingTintNe
 }
 
 TEST_F(DrawCopiesTest, FullPagesAreEmptiedOldestFirstAndAFrameThatNeedsMoreStillDrawsRight) {
-  Canvas copied(library, true, "solid"), direct(library, false, "solid");
+  Canvas copied(library, Drawing::ReadyCopies, "solid"), direct(library, Drawing::SdlAlone, "solid");
   // Sixty different large sizes, about 5.7 million pixels: more than the four pages hold.
   std::vector<std::pair<Affine2, SDL_Color>> quads;
   for (int i = 0; i < 60; ++i) {
@@ -188,7 +121,7 @@ TEST_F(DrawCopiesTest, FullPagesAreEmptiedOldestFirstAndAFrameThatNeedsMoreStill
 }
 
 TEST_F(DrawCopiesTest, APageNoFrameDrewFromLatelyIsEmptiedBeforeAnotherIsMadeAndPreparedPagesServeFirst) {
-  Canvas canvas(library, true, "solid");
+  Canvas canvas(library, Drawing::ReadyCopies, "solid");
   const Affine2 first = Box(0, 0, 390, 600), second = Box(0, 0, 380, 610);  // a page each
   for (int frame = 0; frame < 3; ++frame) canvas.Frame({{first, {255, 255, 255, 200}}});
   canvas.Frame({{second, {255, 255, 255, 200}}});
@@ -202,7 +135,7 @@ TEST_F(DrawCopiesTest, APageNoFrameDrewFromLatelyIsEmptiedBeforeAnotherIsMadeAnd
   EXPECT_EQ(canvas.copies.stats().pages, 2);  // the old one emptied rather than a page made
   EXPECT_EQ(canvas.copies.stats().pageResets, 1);
 
-  Canvas prepared(library, true, "solid");
+  Canvas prepared(library, Drawing::ReadyCopies, "solid");
   prepared.copies.Prepare();
   EXPECT_EQ(prepared.copies.stats().pages, PictureCopies::kPreparedPages);
   for (int frame = 0; frame < 3; ++frame) prepared.Frame({{first, {255, 255, 255, 200}}});
@@ -213,7 +146,7 @@ TEST_F(DrawCopiesTest, APageNoFrameDrewFromLatelyIsEmptiedBeforeAnotherIsMadeAnd
 TEST_F(DrawCopiesTest, ABlendedFillThroughTheStripLooksAsSdlsFill) {
   for (const SDL_Color c : {SDL_Color{255, 255, 255, 77}, SDL_Color{20, 200, 90, 3}, SDL_Color{255, 0, 0, 254}}) {
     SCOPED_TRACE(static_cast<int>(c.a));
-    Canvas copied(library, true), direct(library, false);
+    Canvas copied(library, Drawing::ReadyCopies), direct(library, Drawing::SdlAlone);
     for (Canvas* canvas : {&copied, &direct}) {
       canvas->Frame({{Box(20, 20, 300, 200), {255, 255, 255, 255}}});
       canvas->batch.Begin(canvas->target.renderer());

@@ -2,13 +2,7 @@
 // reaching past the frame's edge or its clip, turned, its ready copy, a blended fill and a filled convex
 // polygon look as SDL draws them; nothing is drawn directly while the renderer draws into a
 // texture.
-#include "engine/render/draw_batch.h"
-#include "engine/render/draw_copies.h"
-#include "engine/render/draw_direct.h"
-#include "engine/render/draw_geometry.h"
-#include "engine/render/image_library.h"
-#include "engine/render/renderer_software.h"
-#include "engine/render/renderer_textures.h"
+#include "engine/render/software_canvas.h"
 
 #include <gtest/gtest.h>
 
@@ -19,84 +13,11 @@
 namespace zz {
 namespace {
 
-constexpr int kSide = 400;
-
-// Soft alpha and colour running across the picture, so the filter, the tint and the blend show.
-void AddTestPicture(ImageLibrary& library) {
-  constexpr int w = 20, h = 12;
-  std::vector<uint8_t> px(static_cast<size_t>(w) * h * 4);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      uint8_t* p = &px[(static_cast<size_t>(y) * w + x) * 4];
-      p[0] = static_cast<uint8_t>(x * 12);
-      p[1] = static_cast<uint8_t>(255 - y * 20);
-      p[2] = static_cast<uint8_t>((x + y) * 7);
-      p[3] = static_cast<uint8_t>(x == 0 || y == 0 ? 0 : std::min(255, 60 + x * 13));
-    }
-  library.SetPixels("soft", w, h, std::move(px), PictureInfo{});
-}
-
-// One software target and its batch, drawing directly (a picture's first sight, which makes
-// no copy) or through SDL alone.
-struct Canvas {
-  Canvas(ImageLibrary& library, bool direct)
-      : target(kSide, kSide), textures(target.renderer()), copies(target.renderer()) {
-    textures.SetLibrary(&library);
-    textures.Sync();
-    picture = textures.Find(library.Find("soft"));
-    if (direct) {
-      batch.SetCopies(&copies, &textures);
-      batch.SetDirect(&output);
-    }
-  }
-  void Clear() {
-    SDL_SetRenderDrawBlendMode(target.renderer(), SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(target.renderer(), 90, 100, 110, 255);
-    SDL_RenderClear(target.renderer());
-  }
-  // Clears to a mid grey, then draws the picture over each box (matrix, tint).
-  void Frame(const std::vector<std::pair<Affine2, SDL_Color>>& quads) {
-    Clear();
-    copies.BeginFrame(textures.generation());
-    output.Begin(target.renderer(), SoftwareRenderTarget::SurfaceOf(target.renderer()));
-    batch.Begin(target.renderer());
-    batch.SetState(picture, SDL_BLENDMODE_BLEND);
-    for (const auto& [m, tint] : quads) geometry::Quad(batch, m, Rect{0, 0, 1, 1}, UvRect::Full(), tint);
-    batch.End();
-  }
-
-  SoftwareRenderTarget target;
-  TextureCache textures;
-  PictureCopies copies;
-  DirectOutput output;
-  DrawBatch batch;
-  SDL_Texture* picture = nullptr;
-};
-
-// The pixels whose largest channel step between the canvases is above `tolerance`, and that step.
-int Differing(const Canvas& a, const Canvas& b, int tolerance, int& worst) {
-  int count = 0;
-  worst = 0;
-  for (int y = 0; y < kSide; ++y)
-    for (int x = 0; x < kSide; ++x) {
-      const uint32_t p = a.target.PixelAt(x, y), q = b.target.PixelAt(x, y);
-      int step = 0;
-      for (int shift = 0; shift < 32; shift += 8)
-        step = std::max(step, std::abs(static_cast<int>((p >> shift) & 0xFF) - static_cast<int>((q >> shift) & 0xFF)));
-      worst = std::max(worst, step);
-      if (step > tolerance) ++count;
-    }
-  return count;
-}
-
-// Local unit square to a box of `w` x `h` pixels at (x, y).
-Affine2 Box(float x, float y, float w, float h) {
-  return Affine2::Translation(x, y) * Affine2::Scaling(w, -h) * Affine2::Translation(0, -1);
-}
+using namespace testing_render;
 
 class DrawDirectTest : public ::testing::Test {
  protected:
-  void SetUp() override { AddTestPicture(library); }
+  void SetUp() override { AddTestPicture(library, "soft", true); }
   ImageLibrary library;
 };
 
@@ -116,7 +37,7 @@ TEST_F(DrawDirectTest, TutorialAStretchedTintedPictureLooksAsSdlDrawsIt) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.shows);
-    Canvas direct(library, true), sdl(library, false);
+    Canvas direct(library, Drawing::Direct), sdl(library, Drawing::SdlAlone);
     direct.Frame({{c.m, c.tint}});
     sdl.Frame({{c.m, c.tint}});
     EXPECT_EQ(direct.batch.stats().triangles, 0);  // nothing went to SDL
@@ -127,7 +48,7 @@ TEST_F(DrawDirectTest, TutorialAStretchedTintedPictureLooksAsSdlDrawsIt) {
 }
 
 TEST_F(DrawDirectTest, TwoOfOneSizeInAFrameGetNoCopyButOneSeenInTwoFramesInARowDoes) {
-  Canvas canvas(library, true);
+  Canvas canvas(library, Drawing::Direct);
   const std::vector<std::pair<Affine2, SDL_Color>> pair = {{Box(10, 10, 57, 31), {255, 255, 255, 255}},
                                                            {Box(100, 10, 57, 31), {255, 255, 255, 255}}};
   const std::vector<std::pair<Affine2, SDL_Color>> other = {{Box(10, 10, 58, 31), {255, 255, 255, 255}}};
@@ -143,7 +64,7 @@ TEST_F(DrawDirectTest, TwoOfOneSizeInAFrameGetNoCopyButOneSeenInTwoFramesInARowD
 }
 
 TEST_F(DrawDirectTest, ACopyMadeWithoutSdlLooksAsTheOneSdlMakes) {
-  Canvas made(library, true), sdl(library, false);
+  Canvas made(library, Drawing::Direct), sdl(library, Drawing::SdlAlone);
   made.copies.SetMaker(&made.output);
   sdl.batch.SetCopies(&sdl.copies, &sdl.textures);
   const std::vector<std::pair<Affine2, SDL_Color>> quads = {{Box(10, 10, 57, 31), {255, 255, 255, 255}},
@@ -163,7 +84,7 @@ TEST_F(DrawDirectTest, ACopyMadeWithoutSdlLooksAsTheOneSdlMakes) {
 TEST_F(DrawDirectTest, TheViewportPlacesAndTheClipCutsWithoutMovingThePictureAndATextureTargetIsLeftToSdl) {
   // SDL stretches a picture cut by the clip from a rounded part of it, moving it by up to a
   // pixel; drawn directly the clip only cuts: the pixels inside it are those SDL draws unclipped.
-  Canvas direct(library, true), sdl(library, false);
+  Canvas direct(library, Drawing::Direct), sdl(library, Drawing::SdlAlone);
   const SDL_Rect viewport{30, 20, 300, 300}, clip{10, 15, 120, 90};
   for (Canvas* canvas : {&direct, &sdl}) {
     canvas->Clear();
@@ -224,7 +145,7 @@ TEST_F(DrawDirectTest, ATurnedPictureCoversAndSamplesAsSdlsTriangles) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.shows);
-    Canvas direct(library, true), sdl(library, false);
+    Canvas direct(library, Drawing::Direct), sdl(library, Drawing::SdlAlone);
     direct.Frame({{c.m, c.tint}});
     sdl.Frame({{c.m, c.tint}});
     EXPECT_EQ(direct.batch.stats().triangles, 0);
@@ -237,7 +158,7 @@ TEST_F(DrawDirectTest, ATurnedPictureCoversAndSamplesAsSdlsTriangles) {
 TEST_F(DrawDirectTest, ABlendedFillLooksAsSdlsFill) {
   for (const SDL_Color c : {SDL_Color{255, 255, 255, 77}, SDL_Color{20, 200, 90, 3}, SDL_Color{255, 0, 0, 254}}) {
     SCOPED_TRACE(static_cast<int>(c.a));
-    Canvas direct(library, true), sdl(library, false);
+    Canvas direct(library, Drawing::Direct), sdl(library, Drawing::SdlAlone);
     for (Canvas* canvas : {&direct, &sdl}) {
       canvas->Frame({{Box(20, 20, 300, 200), {255, 255, 255, 255}}});
       canvas->output.Begin(canvas->target.renderer(), SoftwareRenderTarget::SurfaceOf(canvas->target.renderer()));
@@ -262,7 +183,7 @@ TEST_F(DrawDirectTest, AFilledPolygonCoversWhatSdlsTrianglesCover) {
   for (const SDL_Color color : {SDL_Color{42, 47, 79, 255}, SDL_Color{255, 79, 94, 153}}) {
     for (const std::vector<Vec2>& shape : shapes) {
       SCOPED_TRACE(shape.size() * 1000 + color.a);
-      Canvas direct(library, true), sdl(library, false);
+      Canvas direct(library, Drawing::Direct), sdl(library, Drawing::SdlAlone);
       for (Canvas* canvas : {&direct, &sdl}) {
         canvas->Clear();
         canvas->output.Begin(canvas->target.renderer(), SoftwareRenderTarget::SurfaceOf(canvas->target.renderer()));

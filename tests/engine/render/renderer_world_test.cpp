@@ -14,7 +14,22 @@ namespace {
 
 using test::SameColor;
 
-class RendererWorldTest : public test::RendererFixture {};
+class RendererWorldTest : public test::RendererFixture {
+ protected:
+  // A background sprite `size` units big with the material `bg`: red at its top, blue at its
+  // bottom.
+  SpriteRenderer* MakeBackground(Vec2 size) {
+    bg.SetMainColor({1, 0, 0, 1});
+    bg.SetColor("_BottomColor", {0, 0, 1, 1});
+    SpriteRenderer* sr = MakeSprite("Background", {0, 0}, "");
+    sr->drawMode = SpriteDrawMode::Sliced;
+    sr->size = size;
+    sr->material = &bg;
+    return sr;
+  }
+
+  Material bg{"Background"};
+};
 
 TEST_F(RendererWorldTest, TutorialATintedSpriteShowsWhereTheCameraSeesIt) {
   // One world unit is ten pixels; the white picture is one unit across.
@@ -123,13 +138,7 @@ TEST_F(RendererWorldTest, TwoColorMaterialTintsTheDarkLayerUnderTheLightOne) {
 }
 
 TEST_F(RendererWorldTest, BackgroundMaterialRunsFromItsColourDownToTheBottomColourAndFlashesLighter) {
-  Material bg("Background");
-  bg.SetMainColor({1, 0, 0, 1});
-  bg.SetColor("_BottomColor", {0, 0, 1, 1});
-  SpriteRenderer* sr = MakeSprite("Background", {0, 0}, "");
-  sr->drawMode = SpriteDrawMode::Sliced;
-  sr->size = {10, 20};
-  sr->material = &bg;
+  MakeBackground({10, 20});
   Draw();
   EXPECT_TRUE(SameColor(Pixel(50, 1), {1, 0, 0}, 8));
   EXPECT_TRUE(SameColor(Pixel(50, 198), {0, 0, 1}, 8));
@@ -140,13 +149,8 @@ TEST_F(RendererWorldTest, BackgroundMaterialRunsFromItsColourDownToTheBottomColo
 }
 
 TEST_F(RendererWorldTest, ABackgroundFarLargerThanTheViewShowsItsMiddlePart) {
-  Material bg("Background");
-  bg.SetMainColor({1, 0, 0, 1});
-  bg.SetColor("_BottomColor", {0, 0, 1, 1});
-  SpriteRenderer* sr = MakeSprite("Background", {0, 0}, "");
-  sr->drawMode = SpriteDrawMode::Sliced;
-  sr->size = {100, 100};  // the view sees 10 x 20 of it: 0.4 ... 0.6 of the way down
-  sr->material = &bg;
+  // The view sees 10 x 20 of it: 0.4 ... 0.6 of the way down.
+  MakeBackground({100, 100});
   Draw();
   EXPECT_TRUE(SameColor(Pixel(50, 0), {0.6f, 0, 0.4f}, 8));
   EXPECT_TRUE(SameColor(Pixel(50, 199), {0.4f, 0, 0.6f}, 8));
@@ -154,13 +158,7 @@ TEST_F(RendererWorldTest, ABackgroundFarLargerThanTheViewShowsItsMiddlePart) {
 }
 
 TEST_F(RendererWorldTest, AStillBackgroundIsComposedOnceAndAgainWhenItChangesAndAMovingOneIsCopiedFromIt) {
-  Material bg("Background");
-  bg.SetMainColor({1, 0, 0, 1});
-  bg.SetColor("_BottomColor", {0, 0, 1, 1});
-  SpriteRenderer* sr = MakeSprite("Background", {0, 0}, "");
-  sr->drawMode = SpriteDrawMode::Sliced;
-  sr->size = {10, 20};
-  sr->material = &bg;
+  MakeBackground({10, 20});
   MakeSprite("Ball", {0, 0}, "white", {0, 1, 0, 1}, 1);
   BackdropCache& cache = renderer->backdrops();
   Draw();
@@ -197,13 +195,7 @@ TEST_F(RendererWorldTest, AStillBackgroundIsComposedOnceAndAgainWhenItChangesAnd
 }
 
 TEST_F(RendererWorldTest, AZoomingBackgroundIsComposedOnceWiderAndStretchedUntilTheZoomLeavesIt) {
-  Material bg("Background");
-  bg.SetMainColor({1, 0, 0, 1});
-  bg.SetColor("_BottomColor", {0, 0, 1, 1});
-  SpriteRenderer* sr = MakeSprite("Background", {0, 0}, "");
-  sr->drawMode = SpriteDrawMode::Sliced;
-  sr->size = {10, 30};
-  sr->material = &bg;
+  MakeBackground({10, 30});
   BackdropCache& cache = renderer->backdrops();
   // The view sees `size` units above and below the middle of the 30 units: the top row's red.
   auto expectEdges = [&](float size) {
@@ -261,12 +253,7 @@ TEST_F(RendererWorldTest, ASecondStillBackgroundInTheFrameIsDrawnDirectlyAndTheF
 }
 
 TEST_F(RendererWorldTest, TheViewIsClearedUnlessAnOpaqueBackgroundHidesAllOfIt) {
-  Material bg("Background");
-  bg.SetMainColor({1, 0, 0, 1});
-  bg.SetColor("_BottomColor", {0, 0, 1, 1});
-  SpriteRenderer* sr = MakeSprite("Background", {0, 0}, "");
-  sr->drawMode = SpriteDrawMode::Sliced;
-  sr->material = &bg;
+  SpriteRenderer* sr = MakeBackground({});
   struct Case {
     Vec2 size;
     float bottomAlpha;

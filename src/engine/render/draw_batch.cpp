@@ -1,5 +1,7 @@
 #include "engine/render/draw_batch.h"
 
+#include "engine/render/renderer_software.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -20,8 +22,7 @@ void DrawBatch::Begin(SDL_Renderer* renderer) {
   indices_.clear();
   stats_ = {};
   culling_ = false;
-  SDL_RendererInfo info{};
-  snap_ = renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  snap_ = IsSoftwareRenderer(renderer);
 }
 
 void DrawBatch::End() {

@@ -74,9 +74,7 @@ Renderer::Renderer(SDL_Renderer* target, int logicalWidth, int logicalHeight, bo
   // Composing a background saves the software renderer its gradient and a few hundred blended
   // tiles a frame; a graphics driver draws those for little, and the composed copy would keep a
   // texture of the screen's size (2 MiB at 540 x 960) resident.
-  SDL_RendererInfo info{};
-  const bool software = SDL_GetRendererInfo(target, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-  ctx_.backdrops = software ? &backdrops_ : nullptr;
+  ctx_.backdrops = IsSoftwareRenderer(target) ? &backdrops_ : nullptr;
   batch_.SetCopies(&copies_, &textures_);
   batch_.SetDirect(&direct_);
   copies_.SetMaker(&direct_);

@@ -48,6 +48,13 @@ class SoftwareRenderTarget {
   std::string error_;
 };
 
+// True when `renderer` is SDL's software renderer (a SoftwareRenderTarget's or a window's
+// without a graphics driver): it is the one that pays for blended pixels and stretched copies.
+inline bool IsSoftwareRenderer(SDL_Renderer* renderer) {
+  SDL_RendererInfo info{};
+  return renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
 // 0xRRGGBBAA.
 inline constexpr uint32_t PackRgba(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
   return (uint32_t{r} << 24) | (uint32_t{g} << 16) | (uint32_t{b} << 8) | a;

@@ -94,7 +94,7 @@ Node* Node::Create(std::string name, Node* parent) {
 
 void Node::SetLocalPosition(Vec3 p) {
   localPosition_ = p;
-  MarkTransformDirty();
+  MarkPositionDirty();
 }
 
 void Node::SetLocalEulerAngles(Vec3 degrees) {
@@ -108,13 +108,22 @@ void Node::SetLocalScale(Vec3 s) {
 }
 
 void Node::MarkTransformDirty() {
-  worldDirty_ = true;
+  matrixDirty_ = true;
   ++transformVersion_;
-  for (auto& c : children_) c->MarkTransformDirty();
+  for (auto& c : children_) {
+    c->positionDirty_ = true;
+    c->MarkTransformDirty();
+  }
 }
 
-void Node::UpdateWorld() const {
-  if (!worldDirty_) return;
+void Node::MarkPositionDirty() {
+  positionDirty_ = true;
+  ++transformVersion_;
+  for (auto& c : children_) c->MarkPositionDirty();
+}
+
+void Node::UpdateMatrix() const {
+  if (!matrixDirty_) return;
   Mat3 r;
   EulerToMatrix(localEuler_, r);
   Mat3 local;
@@ -124,23 +133,33 @@ void Node::UpdateWorld() const {
     local[row][2] = r[row][2] * localScale_.z;
   }
   if (parent_) {
-    parent_->UpdateWorld();
+    parent_->UpdateMatrix();
     for (int row = 0; row < 3; ++row)
       for (int col = 0; col < 3; ++col)
         m_[row][col] = parent_->m_[row][0] * local[0][col] + parent_->m_[row][1] * local[1][col] +
                        parent_->m_[row][2] * local[2][col];
-    t_ = Mul(parent_->m_, localPosition_) + parent_->t_;
   } else {
     for (int row = 0; row < 3; ++row)
       for (int col = 0; col < 3; ++col) m_[row][col] = local[row][col];
-    t_ = localPosition_;
   }
-  worldDirty_ = false;
+  matrixDirty_ = false;
   inverseReady_ = false;
 }
 
+void Node::UpdatePosition() const {
+  if (!positionDirty_) return;
+  if (parent_) {
+    parent_->UpdateMatrix();
+    parent_->UpdatePosition();
+    t_ = Mul(parent_->m_, localPosition_) + parent_->t_;
+  } else {
+    t_ = localPosition_;
+  }
+  positionDirty_ = false;
+}
+
 Vec3 Node::position() const {
-  UpdateWorld();
+  UpdatePosition();
   return t_;
 }
 
@@ -167,7 +186,8 @@ Vec3 Node::lossyScale() const {
 }
 
 Vec3 Node::TransformPoint(Vec3 local) const {
-  UpdateWorld();
+  UpdateMatrix();
+  UpdatePosition();
   return Mul(m_, local) + t_;
 }
 
@@ -179,7 +199,8 @@ Vec3 Node::TransformDirection(Vec3 local) const {
 }
 
 Vec3 Node::InverseTransformPoint(Vec3 world) const {
-  UpdateWorld();
+  UpdateMatrix();
+  UpdatePosition();
   if (!inverseReady_) {
     singular_ = !Invert(m_, inverse_);
     inverseReady_ = true;
@@ -225,6 +246,7 @@ void Node::SetParent(Node* newParent, bool worldPositionStays) {
     auto div = [](float a, float b) { return std::fabs(b) > 1e-9f ? a / b : a; };
     localScale_ = {div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)};
   }
+  positionDirty_ = true;  // under another parent
   MarkTransformDirty();
   UpdateActiveInHierarchy(parent_ ? parent_->activeInHierarchy_ : true);
 }

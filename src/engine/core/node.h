@@ -111,8 +111,12 @@ class Node : public Object {
 
   void AttachComponent(std::unique_ptr<Component> component);
   void UpdateActiveInHierarchy(bool parentActive);
+  // A new rotation or scale: this node's matrix and everything below it. A new position: the
+  // world positions of this node and its subtree only (no matrix depends on a position).
   void MarkTransformDirty();
-  void UpdateWorld() const;
+  void MarkPositionDirty();
+  void UpdateMatrix() const;
+  void UpdatePosition() const;
   void SetScene(Scene* scene);
   void MarkDestroyedTree();
   void StopRoutinesOfTree();
@@ -121,10 +125,12 @@ class Node : public Object {
   Vec3 localEuler_{};
   Vec3 localScale_{1, 1, 1};
 
-  // World affine transform: columns m_[0..2] and translation t_; cached.
+  // World affine transform: columns m_[0..2] and translation t_; each cached on its own, so a
+  // collider that asks only for its world position never builds its rotation.
   mutable float m_[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
   mutable Vec3 t_{};
-  mutable bool worldDirty_ = true;
+  mutable bool matrixDirty_ = true;
+  mutable bool positionDirty_ = true;
   // The inverse of m_ for InverseTransformPoint (and so SetPosition below this node), made when
   // first needed after m_ changes.
   mutable float inverse_[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};

@@ -122,6 +122,58 @@ TEST_F(SceneGraphTest, SetPositionBelowAParentFollowsEveryChangeOfTheParent) {
   expectLocal({-3.5f, -1, 0});
 }
 
+// World positions and matrices are cached apart: a position read between changes must never
+// keep a value that a change above it (a move, a turn, a scale, a new parent) made stale.
+TEST_F(SceneGraphTest, CachedWorldPoseFollowsEveryChangeAbove) {
+  enum class Op { Move, Turn, Scale, Reparent };
+  struct Step {
+    int node;  // 0 grand, 1 parent, 2 child, 3 another root
+    Op op;
+    Vec3 value;
+  };
+  const Step steps[] = {
+      {2, Op::Move, {1, 2, 0}},    {1, Op::Turn, {0, 0, 30}},   {0, Op::Move, {5, -3, 1}},
+      {0, Op::Turn, {0, 0, -45}},  {1, Op::Scale, {2, 0.5f, 1}}, {1, Op::Move, {-1, 4, 0}},
+      {2, Op::Turn, {0, 0, 10}},   {0, Op::Scale, {3, 3, 1}},   {1, Op::Reparent, {}},
+      {3, Op::Turn, {0, 0, 90}},   {3, Op::Move, {7, 7, 0}},    {2, Op::Move, {0, 0, 0}},
+      {1, Op::Turn, {10, 20, 30}}, {0, Op::Move, {0, 1, 0}},
+  };
+  Node* other = Node::Create("Other");
+  Node* grand = Node::Create("Grand");
+  Node* parent = Node::Create("Parent", grand);
+  Node* child = Node::Create("Child", parent);
+  Node* nodes[] = {grand, parent, child, other};
+  for (const Step& s : steps) {
+    Node* n = nodes[s.node];
+    switch (s.op) {
+      case Op::Move: n->SetLocalPosition(s.value); break;
+      case Op::Turn: n->SetLocalEulerAngles(s.value); break;
+      case Op::Scale: n->SetLocalScale(s.value); break;
+      case Op::Reparent: n->SetParent(other, false); break;
+    }
+    // The same locals on a tree made afresh, with nothing cached.
+    Node* freshTop = Node::Create("FreshTop");
+    freshTop->SetLocalPosition(parent->parent()->localPosition());
+    freshTop->SetLocalEulerAngles(parent->parent()->localEulerAngles());
+    freshTop->SetLocalScale(parent->parent()->localScale());
+    Node* freshParent = Node::Create("FreshParent", freshTop);
+    freshParent->SetLocalPosition(parent->localPosition());
+    freshParent->SetLocalEulerAngles(parent->localEulerAngles());
+    freshParent->SetLocalScale(parent->localScale());
+    Node* freshChild = Node::Create("FreshChild", freshParent);
+    freshChild->SetLocalPosition(child->localPosition());
+    freshChild->SetLocalEulerAngles(child->localEulerAngles());
+    freshChild->SetLocalScale(child->localScale());
+    // Only the position first (no matrix asked for), then a point through the whole transform.
+    EXPECT_EQ(child->position(), freshChild->position());
+    EXPECT_EQ(parent->position(), freshParent->position());
+    EXPECT_EQ(child->TransformPoint({1, 1, 1}), freshChild->TransformPoint({1, 1, 1}));
+    EXPECT_EQ(parent->InverseTransformPoint({2, 3, 0}), freshParent->InverseTransformPoint({2, 3, 0}));
+    Node::Destroy(freshTop);
+    Engine::Get().RunFrames(1);
+  }
+}
+
 TEST_F(SceneGraphTest, ReparentKeepsWorldPoseOrLocalPose) {
   Node* a = Node::Create("A");
   a->SetLocalPosition({10, 0, 0});

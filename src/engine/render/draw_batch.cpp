@@ -152,9 +152,10 @@ bool DrawBatch::TryCopiedQuad(const Vec2 (&p)[4], float u0, float v0, float u1, 
       std::lround((u1 - u0) * static_cast<float>(key.textureWidth)) == key.width &&
       std::lround((v1 - v0) * static_cast<float>(key.textureHeight)) == key.height)
     return false;
-  // Upright and blended, it can be drawn directly: then a copy is made only for a size it keeps
-  // over a few frames.
-  const bool direct = direct_ && direct_->active() && blend_ == SDL_BLENDMODE_BLEND && key.upright();
+  // Upright or turned a quarter, and blended, it can be drawn directly: then a copy is made only
+  // for a size it keeps over a few frames (a zoom changes every size in every frame).
+  const bool direct =
+      direct_ && direct_->active() && blend_ == SDL_BLENDMODE_BLEND && (key.upright() || key.quarterTurned());
   CopyPlace at;
   if (!copies_->Find(key, at)) {
     if (!copies_->Admit(key, direct ? kDirectFramesBeforeCopy : 0)) return direct && DrawDirect(key, x0, y0, color);
@@ -217,9 +218,21 @@ bool DrawBatch::TryFillConvex(const Vec2* points, int count, SDL_Color color) {
 }
 
 bool DrawBatch::DrawDirect(const CopyKey& key, int x, int y, SDL_Color color) {
-  const SDL_Rect from = key.SourcePart();
   Flush();
-  if (!direct_->Picture(texture_, from, SDL_Rect{x, y, key.width, key.height}, color)) return false;
+  bool drawn = false;
+  if (key.upright()) {
+    drawn = direct_->Picture(texture_, key.SourcePart(), SDL_Rect{x, y, key.width, key.height}, color);
+  } else {
+    // SDL draws a quarter-turned quad as its two triangles.
+    float xy[8];
+    for (int i = 0; i < 4; ++i) {
+      const int corner = (key.corners >> (2 * i)) & 3;
+      xy[2 * i] = static_cast<float>(x + (corner & 1 ? key.width : 0));
+      xy[2 * i + 1] = static_cast<float>(y + (corner & 2 ? key.height : 0));
+    }
+    drawn = direct_->TurnedPicture(texture_, xy, key.u0, key.v0, key.u1, key.v1, color);
+  }
+  if (!drawn) return false;
   ++stats_.drawCalls;
   return true;
 }

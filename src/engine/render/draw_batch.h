@@ -57,8 +57,8 @@ class DrawBatch {
     copies_ = copies;
     pictureTag_ = pictureTag;
   }
-  // Where upright blended quads of those pictures are drawn without SDL when no copy serves
-  // them (DirectOutput); null: none. Not owned.
+  // Where upright or quarter-turned blended quads of those pictures are drawn without SDL when
+  // no copy serves them (DirectOutput); null: none. Not owned.
   void SetDirect(DirectOutput* direct) { direct_ = direct; }
   // An upright quad of one colour (corners `p` in the order AddQuadIndices takes, output
   // pixels) with the current picture, drawn from a ready copy at its size and colour, or

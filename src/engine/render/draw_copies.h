@@ -46,6 +46,9 @@ struct CopyKey {
   // Upright: vertex 0 top-left, 1 top-right, 2 bottom-right, 3 bottom-left, and the texture
   // coordinates rising with them (not mirrored).
   bool upright() const { return corners == 0xB4 && u1 > u0 && v1 > v0; }
+  // Turned a quarter either way, not mirrored: u runs down the box and v to its left (vertex 1
+  // below vertex 0, vertex 3 left of it), or u up and v to the right.
+  bool quarterTurned() const { return (corners == 0x2D || corners == 0xD2) && u1 > u0 && v1 > v0; }
   // The part of the texture (texture pixels) SDL's software renderer takes for u0 ... v1.
   SDL_Rect SourcePart() const {
     const float w = static_cast<float>(textureWidth), h = static_cast<float>(textureHeight);

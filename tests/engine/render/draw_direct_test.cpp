@@ -1,5 +1,5 @@
 // Drawing into the software renderer's surface directly: a stretched, tinted picture, whole or
-// reaching past the frame's edge or its clip, turned, its ready copy, a blended fill and a filled convex
+// reaching past the frame's edge or its clip, turned (a quarter too), its ready copy, a blended fill and a filled convex
 // polygon look as SDL draws them; nothing is drawn directly while the renderer draws into a
 // texture.
 #include "engine/render/software_canvas.h"
@@ -150,6 +150,50 @@ TEST_F(DrawDirectTest, ATurnedPictureCoversAndSamplesAsSdlsTriangles) {
     sdl.Frame({{c.m, c.tint}});
     EXPECT_EQ(direct.batch.stats().triangles, 0);
     EXPECT_GT(sdl.batch.stats().triangles, 0);
+    int worst = 0;
+    EXPECT_EQ(Differing(direct, sdl, 0, worst), 0) << "largest step " << worst;
+  }
+}
+
+TEST_F(DrawDirectTest, AQuarterTurnedPictureIsSdlsTwoTriangles) {
+  // A wall's slice: a part of the picture (or all of it) on a quad turned a quarter either
+  // way, stretched or not, tinted or not, in view or cut by the frame's edges: the pixels of
+  // SDL's two triangles. A quad mirrored across its diagonal is left to SDL.
+  struct Case {
+    const char* shows;
+    Affine2 m;
+    UvRect uv;
+    SDL_Color tint;
+    bool direct;
+  };
+  const UvRect whole = UvRect::Full(), part{0.25f, 1.0f / 6, 0.75f, 5.0f / 6};
+  const Affine2 mirror = Affine2::Scaling(-1, 1);
+  const Case cases[] = {
+      {"a quarter turn", Box(100, 20, 57, 31, 90), whole, {255, 255, 255, 255}, true},
+      {"a quarter turn back", Box(100, 200, 57, 31, -90), whole, {255, 255, 255, 255}, true},
+      {"at its own size", Box(60, 60, 20, 12, 90), whole, {255, 255, 255, 255}, true},
+      {"a part, tinted", Box(300, 40, 130, 24, 90), part, {255, 79, 94, 128}, true},
+      {"a part at its own size", Box(200, 300, 10, 8, -90), part, {200, 150, 90, 255}, true},
+      {"shrunk, an odd size", Box(250, 150, 13, 7, 90), whole, {236, 239, 244, 255}, true},
+      {"past the left and top edges", Box(20, -30, 333, 41, 90), whole, {255, 255, 255, 200}, true},
+      {"past the right and bottom edges", Box(380, 420, 95, 470, -90), part, {255, 79, 94, 255}, true},
+      {"mirrored", Box(150, 150, 40, 90, 90) * mirror, whole, {255, 255, 255, 230}, false},
+      {"mirrored the other way", Box(150, 250, 33, 64, -90) * mirror, part, {255, 255, 255, 255}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shows);
+    Canvas direct(library, Drawing::Direct), sdl(library, Drawing::SdlAlone);
+    for (Canvas* canvas : {&direct, &sdl}) {
+      canvas->Clear();
+      canvas->copies.BeginFrame(canvas->textures.generation());
+      canvas->output.Begin(canvas->target.renderer(), SoftwareRenderTarget::SurfaceOf(canvas->target.renderer()));
+      canvas->batch.Begin(canvas->target.renderer());
+      canvas->batch.SetState(canvas->picture, SDL_BLENDMODE_BLEND);
+      geometry::Quad(canvas->batch, c.m, Rect{0, 0, 1, 1}, c.uv, c.tint);
+      canvas->batch.End();
+    }
+    EXPECT_EQ(direct.batch.stats().triangles, c.direct ? 0 : 2);
+    EXPECT_EQ(sdl.batch.stats().triangles, 2);
     int worst = 0;
     EXPECT_EQ(Differing(direct, sdl, 0, worst), 0) << "largest step " << worst;
   }

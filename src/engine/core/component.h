@@ -43,6 +43,9 @@ class Component : public Object {
   // components (colliders, bodies, renderers) have neither.
   virtual void Update() { noUpdate_ = true; }
   virtual void LateUpdate() { noLateUpdate_ = true; }
+  // Called from an Update that will have nothing to do for the rest of the component's life:
+  // the world stops calling it, as for a class without one.
+  void StopUpdates() { noUpdate_ = true; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnApplicationFocus(bool /*hasFocus*/) {}

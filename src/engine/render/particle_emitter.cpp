@@ -40,7 +40,10 @@ void ParticleEmitter::Awake() {
 }
 
 void ParticleEmitter::Update() {
-  if (Engine::Get().drawsNothing) return;
+  if (Engine::Get().drawsNothing) {
+    StopUpdates();  // nothing of this run is drawn, and a reset ends the emitter with the run
+    return;
+  }
   Simulate(settings.useUnscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime());
 }
 

@@ -310,6 +310,33 @@ TEST_F(SceneGraphTest, UpdatesComeInEnablingOrderAndSkipOnlyWhatAClassLacks) {
   Engine::Get().SetApplicationFocus(true);
 }
 
+// Updates twice, then says it has nothing more to do.
+class TwoUpdates : public Ticker {
+ public:
+  using Ticker::Ticker;
+  void Update() override {
+    Ticker::Update();
+    if (++count_ == 2) StopUpdates();
+  }
+
+ private:
+  int count_ = 0;
+};
+
+TEST_F(SceneGraphTest, AComponentThatStopsItsUpdatesIsNotUpdatedAgainButKeepsItsLateUpdate) {
+  auto* t = Node::Create("t")->AddComponent<TwoUpdates>(&log);
+  Node::Create("c")->AddComponent<Ticker>(&log);
+  Engine::Get().RunFrames(3);
+  EXPECT_EQ(log, (std::vector<std::string>{"t.U", "c.U", "t.L", "c.L", "t.U", "c.U", "t.L", "c.L", "c.U", "t.L",
+                                           "c.L"}));
+  // Nor after being switched off and on.
+  t->SetEnabled(false);
+  t->SetEnabled(true);
+  log.clear();
+  Engine::Get().RunFrames(1);
+  EXPECT_EQ(log, (std::vector<std::string>{"c.U", "c.L", "t.L"}));
+}
+
 // --- scenes ---
 
 void BuildNamedRoot(Scene& scene, std::vector<std::string>* log) {

@@ -2,7 +2,8 @@
 // capsule walls, 5 sliding kinematic platforms, 4 coin trigger areas), stepped through our
 // Physics2D and, side by side, the same scene on bare Box2D. The counters give the time of one
 // step of each and their ratio: what our layer (node sync, write-back, per-pair events) costs
-// (the goal is a ratio of 1.15 at most).
+// (the goal is a ratio of 1.15 at most). The bare scene runs on the same Box2D the game links
+// (third_party/box2d, built with our flags), so the ratio compares like with like.
 #include "engine/core/engine.h"
 #include "engine/core/node.h"
 #include "engine/core/time.h"

@@ -5,11 +5,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace zz {
 namespace {
 
 using Mat3 = float[3][3];
+
+// Below this, a product of matrices and rotations stays far from float overflow.
+constexpr float kSurelyFinite = 1e30f;
+constexpr float kNotFinite = std::numeric_limits<float>::infinity();
 
 // Cosine and sine of an angle in degrees. The game is flat, so most angles are 0: those skip
 // the library calls and come out exactly as the calls would make them (1 and a signed 0).
@@ -142,16 +147,43 @@ void Node::UpdateMatrix() const {
     for (int row = 0; row < 3; ++row)
       for (int col = 0; col < 3; ++col) m_[row][col] = local[row][col];
   }
+  largestEntry_ = 0;
+  for (const auto& row : m_)
+    for (float v : row) largestEntry_ = std::isfinite(v) ? std::max(largestEntry_, std::fabs(v)) : kNotFinite;
   matrixDirty_ = false;
   inverseReady_ = false;
+}
+
+bool Node::MatrixSurelyFinite() const {
+  // |world entry| <= 3 * |parent's largest entry| * |largest local entry|, and a rotation's
+  // entries are at most 2 in size.
+  const auto finite = [](Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); };
+  if (!finite(localEuler_) || !finite(localScale_)) return false;
+  float above = 1;
+  if (parent_) {
+    parent_->UpdateMatrix();
+    above = parent_->largestEntry_;
+  }
+  return 6 * std::max({std::fabs(localScale_.x), std::fabs(localScale_.y), std::fabs(localScale_.z)}) * above <
+         kSurelyFinite;
 }
 
 void Node::UpdatePosition() const {
   if (!positionDirty_) return;
   if (parent_) {
-    parent_->UpdateMatrix();
     parent_->UpdatePosition();
-    t_ = Mul(parent_->m_, localPosition_) + parent_->t_;
+    const Vec3 at = parent_->t_;
+    // A child at its parent's origin (a coin's magnet area) is where its parent is: with a
+    // finite matrix each row of Mul(m, 0) is a signed zero, and adding one to a finite
+    // number other than -0 gives that number. So the turning parent's matrix need not be made.
+    const auto plain = [](float v) { return std::isfinite(v) && !(v == 0 && std::signbit(v)); };
+    if (localPosition_.x == 0 && localPosition_.y == 0 && localPosition_.z == 0 && parent_->matrixDirty_ &&
+        plain(at.x) && plain(at.y) && plain(at.z) && parent_->MatrixSurelyFinite()) {
+      t_ = at;
+    } else {
+      parent_->UpdateMatrix();
+      t_ = Mul(parent_->m_, localPosition_) + at;
+    }
   } else {
     t_ = localPosition_;
   }

@@ -117,6 +117,8 @@ class Node : public Object {
   void MarkPositionDirty();
   void UpdateMatrix() const;
   void UpdatePosition() const;
+  // Whether the world matrix, not made yet, would hold only finite numbers once made.
+  bool MatrixSurelyFinite() const;
   void SetScene(Scene* scene);
   void MarkDestroyedTree();
   void StopRoutinesOfTree();
@@ -129,6 +131,7 @@ class Node : public Object {
   // collider that asks only for its world position never builds its rotation.
   mutable float m_[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
   mutable Vec3 t_{};
+  mutable float largestEntry_ = 1;  // of m_ in size; infinite when m_ holds a non-finite number
   mutable bool matrixDirty_ = true;
   mutable bool positionDirty_ = true;
   // The inverse of m_ for InverseTransformPoint (and so SetPosition below this node), made when

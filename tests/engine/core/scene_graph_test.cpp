@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -172,6 +176,58 @@ TEST_F(SceneGraphTest, CachedWorldPoseFollowsEveryChangeAbove) {
     Node::Destroy(freshTop);
     Engine::Get().RunFrames(1);
   }
+}
+
+// A child at its parent's origin may take its parent's position without the parent's matrix
+// being made: the result must be the very bits the full product gives, signed zeros, overflow
+// and broken numbers included.
+TEST_F(SceneGraphTest, AChildAtItsParentsOriginGetsTheBitsOfTheFullProduct) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  struct Case {
+    const char* what;
+    Vec3 grandScale, parentPos, parentEuler, parentScale, childLocal;  // grand scale 0: no grand
+  };
+  const Case cases[] = {
+      {"turned parent", {1, 1, 1}, {2.5f, -1, 0}, {0, 0, 37}, {1, 1, 1}, {0, 0, 0}},
+      {"parent at the origin", {1, 1, 1}, {0, 0, 0}, {0, 0, -90}, {1, 1, 1}, {0, 0, 0}},
+      {"parent at -0", {1, 1, 1}, {-0.0f, 3, -0.0f}, {0, 0, 30}, {1, 1, 1}, {0, 0, 0}},
+      {"parent at -0, a root", {}, {-0.0f, 3, -0.0f}, {0, 0, 30}, {1, 1, 1}, {0, 0, 0}},
+      {"child at signed zeros", {1, 1, 1}, {1, 2, 3}, {0, 0, 200}, {1, 1, 1}, {-0.0f, 0, -0.0f}},
+      {"tilted and scaled", {2, 3, 1}, {-4, 1, 0}, {10, 20, 30}, {0.5f, -2, 1}, {0, 0, 0}},
+      {"flat scale", {1, 1, 1}, {1, 1, 0}, {0, 0, 45}, {0, 0, 0}, {0, 0, 0}},
+      {"overflowing matrix", {1e20f, 1e20f, 1}, {1, 1, 0}, {0, 0, 45}, {1e20f, 1e20f, 1}, {0, 0, 0}},
+      {"broken angle", {1, 1, 1}, {1, 1, 0}, {0, 0, nan}, {1, 1, 1}, {0, 0, 0}},
+      {"broken scale", {1, 1, 1}, {1, 1, 0}, {0, 0, 10}, {1, nan, 1}, {0, 0, 0}},
+      {"child off the origin", {1, 1, 1}, {1, 1, 0}, {0, 0, 10}, {1, 1, 1}, {0, 0.5f, 0}},
+  };
+  const auto bits = [](Vec3 v) {
+    return std::array<uint32_t, 3>{std::bit_cast<uint32_t>(v.x), std::bit_cast<uint32_t>(v.y),
+                                   std::bit_cast<uint32_t>(v.z)};
+  };
+  for (const Case& c : cases) {
+    for (bool grandMadeFirst : {false, true}) {
+      Vec3 got[2];
+      for (int parentMadeFirst = 0; parentMadeFirst < 2; ++parentMadeFirst) {
+        Node* grand = c.grandScale == Vec3{} ? nullptr : Node::Create("G");
+        if (grand) {
+          grand->SetLocalScale(c.grandScale);
+          grand->SetLocalEulerAngles({0, 0, 15});
+        }
+        Node* parent = Node::Create("P", grand);
+        parent->SetLocalPosition(c.parentPos);
+        parent->SetLocalEulerAngles(c.parentEuler);
+        parent->SetLocalScale(c.parentScale);
+        Node* child = Node::Create("C", parent);
+        child->SetLocalPosition(c.childLocal);
+        if (grand && grandMadeFirst) grand->TransformPoint({});
+        if (parentMadeFirst) parent->TransformPoint({});  // the reference: the full product
+        got[parentMadeFirst] = child->position();
+        Node::Destroy(grand ? grand : parent);
+      }
+      EXPECT_EQ(bits(got[0]), bits(got[1])) << c.what << (grandMadeFirst ? ", grand made first" : "");
+    }
+  }
+  Engine::Get().RunFrames(1);
 }
 
 TEST_F(SceneGraphTest, ReparentKeepsWorldPoseOrLocalPose) {

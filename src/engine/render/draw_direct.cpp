@@ -1,5 +1,7 @@
 #include "engine/render/draw_direct.h"
 
+#include "engine/render/draw_direct_wide.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -75,9 +77,9 @@ inline __m128i Div255(__m128i x) {
 #endif
 
 // `n` pixels of `s` blended over `d`; `tint` B, G, R, A, all 255 for none.
-void BlendRow(const uint32_t* s, uint32_t* d, int n, const uint32_t (&tint)[4]) {
-  const bool plain = tint[0] == 255 && tint[1] == 255 && tint[2] == 255 && tint[3] == 255;
-  int i = 0;
+// `plain`: with SDL's alpha copy (untinted), else with its generic blitter.
+void BlendRowAs(const uint32_t* s, uint32_t* d, int n, const uint32_t (&tint)[4], bool plain) {
+  int i = wide::BlendRow(s, d, n, tint, plain);
 #if defined(__SSE2__)
   // Two pixels at a time in 16-bit lanes, the same arithmetic as the single-pixel forms.
   const __m128i zero = _mm_setzero_si128();
@@ -118,6 +120,10 @@ void BlendRow(const uint32_t* s, uint32_t* d, int n, const uint32_t (&tint)[4]) 
   }
 }
 
+void BlendRow(const uint32_t* s, uint32_t* d, int n, const uint32_t (&tint)[4]) {
+  BlendRowAs(s, d, n, tint, tint[0] == 255 && tint[1] == 255 && tint[2] == 255 && tint[3] == 255);
+}
+
 // `n` pixels of `s` tinted into `d` (which may be `s`), no blending: each channel, alpha too,
 // times its tint over 255, as SDL's generic blitter modulates a copy.
 void TintRow(const uint32_t* s, uint32_t* d, int n, const uint32_t (&tint)[4]) {
@@ -147,11 +153,7 @@ void TintRow(const uint32_t* s, uint32_t* d, int n, const uint32_t (&tint)[4]) {
 // `n` pixels of `s` blended over `d` with the generic blitter's arithmetic even untinted (SDL's
 // triangle blitter has no other).
 void BlendRowTinted(const uint32_t* s, uint32_t* d, int n, const uint32_t (&tint)[4]) {
-  if (tint[0] == 255 && tint[1] == 255 && tint[2] == 255 && tint[3] == 255) {
-    for (int i = 0; i < n; ++i) d[i] = BlendTinted(s[i], d[i], tint);
-    return;
-  }
-  BlendRow(s, d, n, tint);
+  BlendRowAs(s, d, n, tint, false);
 }
 
 // A pixel's four channels in 16-bit lanes (B, G, R, A from the low end).
@@ -403,6 +405,61 @@ void DirectOutput::Triangle(const uint8_t* source, int pitch, int width, int hei
   }
 }
 
+bool DirectOutput::QuarterTurn(const uint8_t* source, int pitch, int width, int height, const Corner (&c)[4],
+                              const SDL_Rect& area, const uint32_t (&tint)[4]) {
+  // Set up as Triangle sets up the first triangle: the second interpolates the same map.
+  Corner c0 = c[0], c1 = c[1], c2 = c[2];
+  const int maxS = std::max({c0.s, c1.s, c2.s}), minS = std::min({c0.s, c1.s, c2.s});
+  const int maxT = std::max({c0.t, c1.t, c2.t}), minT = std::min({c0.t, c1.t, c2.t});
+  for (Corner* k : {&c0, &c1, &c2}) {
+    if (maxS > minS && k->s == maxS) --k->s;
+    if (maxT > minT && k->t == maxT) --k->t;
+  }
+  auto cross = [](const Corner& a, const Corner& b, int64_t x, int64_t y) {
+    return (b.x - a.x) * (y - a.y) - (b.y - a.y) * (x - a.x);
+  };
+  int64_t triArea = cross(c0, c1, c2.x, c2.y);
+  if (triArea == 0) return true;
+  const int64_t sign = triArea > 0 ? 1 : -1;
+  triArea *= sign;
+  const int64_t s20 = c0.s - c2.s, s21 = c1.s - c2.s, t20 = c0.t - c2.t, t21 = c1.t - c2.t;
+  // The texel SDL samples at pixel (x, y): its division rounded towards zero, kept within the
+  // picture.
+  auto texel = [&](int x, int y, int64_t& sx, int64_t& sy) {
+    const int64_t px = 2 * static_cast<int64_t>(x) + 1, py = 2 * static_cast<int64_t>(y) + 1;
+    const int64_t w0 = sign * cross(c1, c2, px, py), w1 = sign * cross(c2, c0, px, py);
+    int64_t q = 0, r = 0;
+    FloorDivide(w0 * s20 + w1 * s21 + static_cast<int64_t>(c2.s) * triArea, triArea, q, r);
+    sx = std::clamp<int64_t>(q < 0 && r ? q + 1 : q, 0, width - 1);
+    FloorDivide(w0 * t20 + w1 * t21 + static_cast<int64_t>(c2.t) * triArea, triArea, q, r);
+    sy = std::clamp<int64_t>(q < 0 && r ? q + 1 : q, 0, height - 1);
+  };
+  // The pixels whose centres lie in the box: each in one of the two triangles.
+  const int64_t minX = std::min({c[0].x, c[1].x, c[2].x}), maxX = std::max({c[0].x, c[1].x, c[2].x});
+  const int64_t minY = std::min({c[0].y, c[1].y, c[2].y}), maxY = std::max({c[0].y, c[1].y, c[2].y});
+  const SDL_Rect box{static_cast<int>(minX >> 1), static_cast<int>(minY >> 1), static_cast<int>((maxX - minX) >> 1),
+                     static_cast<int>((maxY - minY) >> 1)};
+  SDL_Rect rect{};
+  if (!SDL_IntersectRect(&box, &area, &rect)) return true;
+  if (rect.w > kMaxWidth) return false;
+  // u runs along the box's height: a texel column per row, a texel row per column.
+  int64_t s = 0, t = 0;
+  for (int i = 0; i < rect.w; ++i) {
+    texel(rect.x + i, rect.y, s, t);
+    columns_[static_cast<size_t>(i)] = static_cast<int32_t>(t * pitch);
+  }
+  auto* out = static_cast<uint8_t*>(surface_->pixels);
+  for (int y = rect.y; y < rect.y + rect.h; ++y) {
+    texel(rect.x, y, s, t);
+    const uint8_t* column = source + s * 4;
+    for (int i = 0; i < rect.w; ++i)
+      row_[static_cast<size_t>(i)] = *reinterpret_cast<const uint32_t*>(column + columns_[static_cast<size_t>(i)]);
+    BlendRowTinted(row_.data(), reinterpret_cast<uint32_t*>(out + static_cast<ptrdiff_t>(y) * surface_->pitch) + rect.x,
+                   rect.w, tint);
+  }
+  return true;
+}
+
 bool DirectOutput::TurnedPicture(SDL_Texture* texture, const float (&xy)[8], float u0, float v0, float u1, float v1,
                                  SDL_Color color) {
   SDL_Rect area{};
@@ -423,8 +480,12 @@ bool DirectOutput::TurnedPicture(SDL_Texture* texture, const float (&xy)[8], flo
   for (const Corner& k : c) inside = inside && k.s >= 0 && k.s <= tw && k.t >= 0 && k.t <= th;
   if (inside) {
     const uint32_t tint[4] = {color.b, color.g, color.r, color.a};
-    Triangle(source, pitch, tw, th, c[0], c[1], c[2], area, tint);
-    Triangle(source, pitch, tw, th, c[0], c[2], c[3], area, tint);
+    const bool quarter = c[0].x == c[1].x && c[1].y == c[2].y && c[2].x == c[3].x && c[3].y == c[0].y &&
+                         c[0].x != c[3].x && c[0].y != c[1].y;
+    if (!quarter || !QuarterTurn(source, pitch, tw, th, c, area, tint)) {
+      Triangle(source, pitch, tw, th, c[0], c[1], c[2], area, tint);
+      Triangle(source, pitch, tw, th, c[0], c[2], c[3], area, tint);
+    }
   }
   SDL_UnlockTexture(texture);
   return inside;
@@ -469,7 +530,8 @@ namespace {
 void FillRow(uint32_t* d, int n, SDL_Color color) {
   const uint32_t a = color.a, na = 255 - a;
   const uint32_t pr = Div255(color.r * a), pg = Div255(color.g * a), pb = Div255(color.b * a);
-  int i = 0;
+  const uint32_t adds[4] = {pb, pg, pr, a};
+  int i = wide::FillRow(d, n, na, adds);
 #if defined(__SSE2__)
   const __m128i zero = _mm_setzero_si128();
   const __m128i share = _mm_set1_epi16(static_cast<short>(na));

@@ -78,6 +78,12 @@ class DirectOutput {
   void Triangle(const uint8_t* source, int pitch, int width, int height, Corner c0, Corner c1, Corner c2,
                 const SDL_Rect& area, const uint32_t (&tint)[4]);
 
+  // A picture on a quad turned a quarter (corners `c` on an upright box, u along its height)
+  // as Triangle draws its two triangles, a texel column looked up per row and a texel row per
+  // column; false when it is too wide (nothing drawn).
+  bool QuarterTurn(const uint8_t* source, int pitch, int width, int height, const Corner (&c)[4], const SDL_Rect& area,
+                   const uint32_t (&tint)[4]);
+
   // The surface rectangle SDL would draw into now (the viewport cut by the clip rectangle),
   // with the viewport's corner; false while the renderer draws elsewhere.
   bool Area(SDL_Rect& area, int& originX, int& originY) const;

@@ -1,0 +1,109 @@
+#include "engine/render/draw_direct_wide.h"
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define ZZ_WIDE_ROWS 1
+#endif
+
+namespace zz::wide {
+
+#if defined(ZZ_WIDE_ROWS)
+namespace {
+
+bool HasAvx2() {
+  static const bool has = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+  }();
+  return has;
+}
+
+__attribute__((target("avx2"))) inline __m256i Div255(__m256i x) {
+  return _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(x, _mm256_set1_epi16(1)), _mm256_srli_epi16(x, 8)), 8);
+}
+
+// Four pixels in 16-bit lanes (both 128-bit halves alike).
+__attribute__((target("avx2"))) inline __m256i Lanes(const uint32_t (&v)[4]) {
+  return _mm256_set_epi16(static_cast<short>(v[3]), static_cast<short>(v[2]), static_cast<short>(v[1]),
+                          static_cast<short>(v[0]), static_cast<short>(v[3]), static_cast<short>(v[2]),
+                          static_cast<short>(v[1]), static_cast<short>(v[0]), static_cast<short>(v[3]),
+                          static_cast<short>(v[2]), static_cast<short>(v[1]), static_cast<short>(v[0]),
+                          static_cast<short>(v[3]), static_cast<short>(v[2]), static_cast<short>(v[1]),
+                          static_cast<short>(v[0]));
+}
+
+// Two pixels of each 128-bit half, in 16-bit lanes: `sc` over `dc`.
+__attribute__((target("avx2"))) inline __m256i BlendLanes(__m256i sc, __m256i dc, __m256i tints, bool plain) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i all = _mm256_set1_epi16(255);
+  const __m256i alphaLanes = _mm256_set_epi64x(static_cast<int64_t>(0xFFFF000000000000ull),
+                                               static_cast<int64_t>(0xFFFF000000000000ull),
+                                               static_cast<int64_t>(0xFFFF000000000000ull),
+                                               static_cast<int64_t>(0xFFFF000000000000ull));
+  if (plain) {
+    const __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(sc, 0xFF), 0xFF);
+    // The alpha lane takes 256 (the source's own alpha), the colour lanes the alpha.
+    const __m256i mul = _mm256_add_epi16(
+        _mm256_or_si256(_mm256_andnot_si256(alphaLanes, a), _mm256_and_si256(alphaLanes, all)),
+        _mm256_and_si256(alphaLanes, _mm256_set1_epi16(1)));
+    const __m256i mixed = _mm256_add_epi16(_mm256_srli_epi16(_mm256_mullo_epi16(sc, mul), 8),
+                                           _mm256_srli_epi16(_mm256_mullo_epi16(dc, _mm256_sub_epi16(all, a)), 8));
+    const __m256i opaque = _mm256_cmpeq_epi16(a, all), clear = _mm256_cmpeq_epi16(a, zero);
+    const __m256i out = _mm256_or_si256(_mm256_and_si256(opaque, sc), _mm256_andnot_si256(opaque, mixed));
+    return _mm256_or_si256(_mm256_and_si256(clear, dc), _mm256_andnot_si256(clear, out));
+  }
+  sc = Div255(_mm256_mullo_epi16(sc, tints));
+  const __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(sc, 0xFF), 0xFF);
+  const __m256i mul = _mm256_or_si256(_mm256_andnot_si256(alphaLanes, a), _mm256_and_si256(alphaLanes, all));
+  sc = Div255(_mm256_mullo_epi16(sc, mul));
+  return _mm256_add_epi16(sc, Div255(_mm256_mullo_epi16(dc, _mm256_sub_epi16(all, a))));
+}
+
+__attribute__((target("avx2"))) int BlendRowAvx2(const uint32_t* s, uint32_t* d, int n, const uint32_t (&tint)[4],
+                                                 bool plain) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i tints = Lanes(tint);
+  // Unpacking and packing work within each 128-bit half, so the eight pixels come back in order.
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const __m256i src = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
+    const __m256i dst = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i));
+    const __m256i lo = BlendLanes(_mm256_unpacklo_epi8(src, zero), _mm256_unpacklo_epi8(dst, zero), tints, plain);
+    const __m256i hi = BlendLanes(_mm256_unpackhi_epi8(src, zero), _mm256_unpackhi_epi8(dst, zero), tints, plain);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), _mm256_packus_epi16(lo, hi));
+  }
+  return i;
+}
+
+__attribute__((target("avx2"))) int FillRowAvx2(uint32_t* d, int n, uint32_t share, const uint32_t (&add)[4]) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i shares = _mm256_set1_epi16(static_cast<short>(share));
+  const __m256i adds = Lanes(add);
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i));
+    const __m256i lo = _mm256_add_epi16(Div255(_mm256_mullo_epi16(_mm256_unpacklo_epi8(p, zero), shares)), adds);
+    const __m256i hi = _mm256_add_epi16(Div255(_mm256_mullo_epi16(_mm256_unpackhi_epi8(p, zero), shares)), adds);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), _mm256_packus_epi16(lo, hi));
+  }
+  return i;
+}
+
+}  // namespace
+
+int BlendRow(const uint32_t* s, uint32_t* d, int n, const uint32_t (&tint)[4], bool plain) {
+  return n >= 8 && HasAvx2() ? BlendRowAvx2(s, d, n, tint, plain) : 0;
+}
+
+int FillRow(uint32_t* d, int n, uint32_t share, const uint32_t (&add)[4]) {
+  return n >= 8 && HasAvx2() ? FillRowAvx2(d, n, share, add) : 0;
+}
+
+#else
+
+int BlendRow(const uint32_t*, uint32_t*, int, const uint32_t (&)[4], bool) { return 0; }
+int FillRow(uint32_t*, int, uint32_t, const uint32_t (&)[4]) { return 0; }
+
+#endif
+
+}  // namespace zz::wide

@@ -1,0 +1,19 @@
+// The direct drawing's blends eight pixels at a time where the processor has AVX2 (asked once),
+// with the same arithmetic as their two- and four-pixel SSE2 forms in draw_direct.cpp, so the
+// pixels are the same on every machine. Each returns how many of the first `n` pixels it did
+// (a multiple of eight; 0 without AVX2); the caller does the rest.
+#pragma once
+
+#include <cstdint>
+
+namespace zz::wide {
+
+// `s` blended over `d` as BlendRow does: `plain` (no tint) with SDL's alpha copy, else tinted
+// by `tint` (B, G, R, A) with its generic blitter.
+int BlendRow(const uint32_t* s, uint32_t* d, int n, const uint32_t (&tint)[4], bool plain);
+
+// `d` with a colour blended over it as FillRow does: each channel times `share` (255 minus the
+// alpha) over 255, plus `add` (B, G, R, A: the premultiplied colour and its alpha).
+int FillRow(uint32_t* d, int n, uint32_t share, const uint32_t (&add)[4]);
+
+}  // namespace zz::wide

@@ -1,0 +1,102 @@
+// The eight-pixel blends give each pixel what SDL's per-pixel arithmetic gives it: the alpha
+// copy (untinted), the generic blitter's tinted blend and the blended fill, over rows of every
+// kind of pixel (clear, opaque, half seen through) and lengths that leave a tail.
+#include "engine/render/draw_direct_wide.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <vector>
+
+namespace zz {
+namespace {
+
+uint32_t Channel(uint32_t p, int i) { return (p >> (8 * i)) & 0xFF; }
+uint32_t Div255(uint32_t x) { return (x + 1 + (x >> 8)) >> 8; }
+
+// SDL's alpha copy: products shifted by 8, a clear pixel leaves the frame, an opaque one replaces it.
+uint32_t AlphaCopy(uint32_t s, uint32_t d) {
+  const uint32_t a = s >> 24, na = 255 - a;
+  if (a == 0) return d;
+  if (a == 255) return s;
+  uint32_t out = (a + (Channel(d, 3) * na >> 8)) << 24;
+  for (int i = 0; i < 3; ++i) out |= ((Channel(s, i) * a >> 8) + (Channel(d, i) * na >> 8)) << (8 * i);
+  return out;
+}
+
+// SDL's generic blitter: tinted, premultiplied, blended, dividing by 255.
+uint32_t Tinted(uint32_t s, uint32_t d, const uint32_t (&tint)[4]) {
+  uint32_t c[4], out = 0;
+  for (int i = 0; i < 4; ++i) c[i] = Div255(Channel(s, i) * tint[i]);
+  for (int i = 0; i < 4; ++i) out |= ((i == 3 ? c[3] : Div255(c[i] * c[3])) + Div255(Channel(d, i) * (255 - c[3]))) << (8 * i);
+  return out;
+}
+
+std::vector<uint32_t> Row(std::mt19937& random, int n) {
+  std::vector<uint32_t> row(static_cast<size_t>(n));
+  for (uint32_t& p : row) {
+    p = static_cast<uint32_t>(random());
+    const uint32_t kind = random() % 4;  // clear, opaque, or anything
+    if (kind == 0) p &= 0x00FFFFFF;
+    if (kind == 1) p |= 0xFF000000;
+  }
+  return row;
+}
+
+TEST(DrawDirectWideTest, EightPixelBlendsAreSdlsPerPixelArithmetic) {
+  struct Case {
+    const char* shows;
+    uint32_t tint[4];  // B, G, R, A
+    bool plain;
+  };
+  const Case cases[] = {
+      {"untinted, the alpha copy", {255, 255, 255, 255}, true},
+      {"untinted, the generic blitter (a turned picture)", {255, 255, 255, 255}, false},
+      {"tinted", {94, 79, 255, 255}, false},
+      {"tinted and half seen through", {244, 239, 236, 128}, false},
+      {"faded out", {255, 255, 255, 0}, false},
+  };
+  std::mt19937 random(7);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shows);
+    for (const int n : {8, 13, 64, 541}) {
+      const std::vector<uint32_t> source = Row(random, n), frame = Row(random, n);
+      std::vector<uint32_t> out = frame;
+      const int done = wide::BlendRow(source.data(), out.data(), n, c.tint, c.plain);
+      ASSERT_EQ(done % 8, 0);
+      ASSERT_LE(done, n);
+      if (done == 0) GTEST_SKIP() << "no AVX2 here: the SSE2 forms draw alone";
+      EXPECT_GE(done, n - 7);
+      for (int i = 0; i < done; ++i) {
+        const size_t k = static_cast<size_t>(i);
+        const uint32_t want = c.plain ? AlphaCopy(source[k], frame[k]) : Tinted(source[k], frame[k], c.tint);
+        ASSERT_EQ(out[k], want) << "pixel " << i << " of " << n;
+      }
+      for (int i = done; i < n; ++i) EXPECT_EQ(out[static_cast<size_t>(i)], frame[static_cast<size_t>(i)]);
+    }
+  }
+}
+
+TEST(DrawDirectWideTest, EightPixelFillIsSdlsBlendedFill) {
+  std::mt19937 random(11);
+  for (const uint32_t alpha : {1u, 77u, 128u, 254u}) {
+    SCOPED_TRACE(alpha);
+    const uint32_t colour[3] = {255, 20, 200};  // B, G, R
+    const uint32_t add[4] = {Div255(colour[0] * alpha), Div255(colour[1] * alpha), Div255(colour[2] * alpha), alpha};
+    const std::vector<uint32_t> frame = Row(random, 203);
+    std::vector<uint32_t> out = frame;
+    const int done = wide::FillRow(out.data(), 203, 255 - alpha, add);
+    if (done == 0) GTEST_SKIP() << "no AVX2 here";
+    EXPECT_EQ(done, 200);
+    for (int i = 0; i < done; ++i) {
+      uint32_t want = 0;
+      for (int ch = 0; ch < 4; ++ch)
+        want |= (add[ch] + Div255(Channel(frame[static_cast<size_t>(i)], ch) * (255 - alpha))) << (8 * ch);
+      ASSERT_EQ(out[static_cast<size_t>(i)], want) << "pixel " << i;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace zz

@@ -73,27 +73,38 @@ bool BackdropCache::Admit(const BackdropKey& key, int earlierFrames) {
   return false;
 }
 
+bool BackdropCache::MakeTexture(Slot& slot, int width, int height) {
+  if (slot.texture && (slot.w != width || slot.h != height)) {
+    SDL_DestroyTexture(slot.texture);
+    slot.texture = nullptr;
+    slot.valid = false;
+  }
+  if (slot.texture) return true;
+  slot.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+  if (!slot.texture) {
+    unsupported_ = true;
+    return false;
+  }
+  slot.w = width;
+  slot.h = height;
+  ++texturesMade_;
+  return true;
+}
+
+void BackdropCache::Prepare(int width, int height) {
+  if (unsupported_ || width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) return;
+  for (Slot& s : slots_)
+    if (s.texture) return;
+  MakeTexture(slots_[0], width, height);
+}
+
 SDL_Texture* BackdropCache::BeginCompose(const BackdropKey& key) {
   if (unsupported_ || key.rect.w <= 0 || key.rect.h <= 0 || key.rect.w > kMaxSide || key.rect.h > kMaxSide)
     return nullptr;
   Slot* slot = nullptr;
   for (Slot& s : slots_)
     if (!(s.valid && s.frame == frame_) && (!slot || s.lastUse < slot->lastUse)) slot = &s;
-  if (!slot) return nullptr;
-  if (slot->texture && (slot->w != key.rect.w || slot->h != key.rect.h)) {
-    SDL_DestroyTexture(slot->texture);
-    slot->texture = nullptr;
-  }
-  if (!slot->texture) {
-    slot->texture =
-        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, key.rect.w, key.rect.h);
-    if (!slot->texture) {
-      unsupported_ = true;
-      return nullptr;
-    }
-    slot->w = key.rect.w;
-    slot->h = key.rect.h;
-  }
+  if (!slot || !MakeTexture(*slot, key.rect.w, key.rect.h)) return nullptr;
   savedClipping_ = SDL_RenderIsClipEnabled(renderer_) == SDL_TRUE;
   if (savedClipping_) SDL_RenderGetClipRect(renderer_, &savedClip_);
   if (SDL_SetRenderTarget(renderer_, slot->texture) != 0) {

@@ -21,6 +21,7 @@
 // frame does not take the slot from the first (which would compose both every frame); it is
 // drawn directly.
 //
+//   cache.Prepare(view.w, view.h);               // at a scene's first frame
 //   cache.BeginFrame();                          // once a frame, before drawing
 //   BackdropKey key{...};
 //   if (SDL_Texture* t = cache.Find(key)) { ... copy t ... }
@@ -103,8 +104,13 @@ class BackdropCache {
   SDL_Texture* BeginCompose(const BackdropKey& key);
   // Back to the renderer's own output, with its viewport and clip as they were.
   void EndCompose();
-  // Backgrounds composed since the cache was made.
+  // Makes the slot's texture at `width` x `height` (the view's size, which a background covering
+  // it is composed at) if it has none, so the first compose does not make it in a frame of play
+  // (it clears 2 MiB at 540 x 960, in pages the system hands out then).
+  void Prepare(int width, int height);
+  // Backgrounds composed since the cache was made, and the textures made for them.
   int composes() const { return composes_; }
+  int texturesMade() const { return texturesMade_; }
 
  private:
   struct Slot {
@@ -115,6 +121,9 @@ class BackdropCache {
     uint64_t lastUse = 0;
     uint64_t frame = 0;  // the frame it was last used in
   };
+  // The slot's texture at this size (made anew when its size differs); false when it cannot be.
+  bool MakeTexture(Slot& slot, int width, int height);
+
   SDL_Renderer* renderer_;
   std::array<Slot, kSlots> slots_{};
   struct Missed {
@@ -128,6 +137,7 @@ class BackdropCache {
   uint64_t clock_ = 0;
   uint64_t frame_ = 1;
   int composes_ = 0;
+  int texturesMade_ = 0;
   bool unsupported_ = false;
   SDL_Rect savedClip_{};
   bool savedClipping_ = false;

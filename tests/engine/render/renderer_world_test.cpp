@@ -151,10 +151,18 @@ TEST_F(RendererWorldTest, BackgroundMaterialRunsFromItsColourDownToTheBottomColo
 TEST_F(RendererWorldTest, ABackgroundFarLargerThanTheViewShowsItsMiddlePart) {
   // The view sees 10 x 20 of it: 0.4 ... 0.6 of the way down.
   MakeBackground({100, 100});
+  BackdropCache& cache = renderer->backdrops();
   Draw();
   EXPECT_TRUE(SameColor(Pixel(50, 0), {0.6f, 0, 0.4f}, 8));
   EXPECT_TRUE(SameColor(Pixel(50, 199), {0.4f, 0, 0.6f}, 8));
   EXPECT_TRUE(SameColor(Pixel(0, 100), {0.5f, 0, 0.5f}, 8));
+  // Composed at the view's size into the texture the first frame made for it.
+  EXPECT_EQ(cache.texturesMade(), 1);
+  Draw();
+  Draw();
+  EXPECT_EQ(cache.composes(), 1);
+  EXPECT_EQ(cache.texturesMade(), 1);
+  EXPECT_TRUE(SameColor(Pixel(50, 0), {0.6f, 0, 0.4f}, 8));
 }
 
 TEST_F(RendererWorldTest, AStillBackgroundIsComposedOnceAndAgainWhenItChangesAndAMovingOneIsCopiedFromIt) {

@@ -165,7 +165,7 @@ inline uint64_t Spread(uint32_t p) {
 // each column's weight, both sums kept whole until one final shift (as SDL's vector path does).
 void FilterRow(const uint32_t* r0, const uint32_t* r1, int down, const int32_t* columns, const int32_t* weights, int n,
                uint32_t* out) {
-  int i = 0;
+  int i = wide::FilterRow(r0, r1, down, columns, weights, n, out);
 #if defined(__SSE2__)
   const __m128i zero = _mm_setzero_si128();
   const __m128i wTop = _mm_set1_epi16(static_cast<short>(kOne - down)), wDown = _mm_set1_epi16(static_cast<short>(down));

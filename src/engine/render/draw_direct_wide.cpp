@@ -89,6 +89,42 @@ __attribute__((target("avx2"))) int FillRowAvx2(uint32_t* d, int n, uint32_t sha
   return i;
 }
 
+__attribute__((target("avx2"))) int FilterRowAvx2(const uint32_t* r0, const uint32_t* r1, int down,
+                                                  const int32_t* columns, const int32_t* weights, int n, uint32_t* out) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i wTop = _mm256_set1_epi16(static_cast<short>(128 - down)), wDown = _mm256_set1_epi16(static_cast<short>(down));
+  auto pair = [](int w) { return static_cast<int>((static_cast<uint32_t>(w) << 16) | static_cast<uint32_t>(128 - w)); };
+  int i = 0;
+  for (; i + 4 <= n; i += 4) {
+    // Each drawn pixel's two source columns in one 64-bit load from each row.
+    const __m128i at = _mm_loadu_si128(reinterpret_cast<const __m128i*>(columns + i));
+    const __m256i top = _mm256_i32gather_epi64(reinterpret_cast<const long long*>(r0), at, 4);
+    const __m256i bottom = _mm256_i32gather_epi64(reinterpret_cast<const long long*>(r1), at, 4);
+    // Halves: pixels 0 and 2 (low bytes), 1 and 3 (high bytes), each a column pair in 16-bit lanes.
+    const __m256i even = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(top, zero), wTop),
+                                          _mm256_mullo_epi16(_mm256_unpacklo_epi8(bottom, zero), wDown));
+    const __m256i odd = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(top, zero), wTop),
+                                         _mm256_mullo_epi16(_mm256_unpackhi_epi8(bottom, zero), wDown));
+    const __m256i evenPairs = _mm256_unpacklo_epi16(even, _mm256_srli_si256(even, 8));
+    const __m256i oddPairs = _mm256_unpacklo_epi16(odd, _mm256_srli_si256(odd, 8));
+    const __m256i evenAcross = _mm256_setr_epi32(pair(weights[i]), pair(weights[i]), pair(weights[i]), pair(weights[i]),
+                                                 pair(weights[i + 2]), pair(weights[i + 2]), pair(weights[i + 2]),
+                                                 pair(weights[i + 2]));
+    const __m256i oddAcross = _mm256_setr_epi32(pair(weights[i + 1]), pair(weights[i + 1]), pair(weights[i + 1]),
+                                                pair(weights[i + 1]), pair(weights[i + 3]), pair(weights[i + 3]),
+                                                pair(weights[i + 3]), pair(weights[i + 3]));
+    const __m256i e = _mm256_srli_epi32(_mm256_madd_epi16(evenPairs, evenAcross), 14);
+    const __m256i o = _mm256_srli_epi32(_mm256_madd_epi16(oddPairs, oddAcross), 14);
+    // Per half: pixel 0 then 1 (2 then 3) as 16-bit lanes, then bytes.
+    const __m256i words = _mm256_packs_epi32(e, o);
+    const __m256i bytes = _mm256_packus_epi16(words, words);
+    // Bytes 0-7 of each half hold two pixels: the low half's first, then the high half's.
+    const __m256i ordered = _mm256_permute4x64_epi64(bytes, 0x08);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm256_castsi256_si128(ordered));
+  }
+  return i;
+}
+
 }  // namespace
 
 int BlendRow(const uint32_t* s, uint32_t* d, int n, const uint32_t (&tint)[4], bool plain) {
@@ -99,9 +135,15 @@ int FillRow(uint32_t* d, int n, uint32_t share, const uint32_t (&add)[4]) {
   return n >= 8 && HasAvx2() ? FillRowAvx2(d, n, share, add) : 0;
 }
 
+int FilterRow(const uint32_t* r0, const uint32_t* r1, int down, const int32_t* columns, const int32_t* weights, int n,
+              uint32_t* out) {
+  return n >= 4 && HasAvx2() ? FilterRowAvx2(r0, r1, down, columns, weights, n, out) : 0;
+}
+
 #else
 
 int BlendRow(const uint32_t*, uint32_t*, int, const uint32_t (&)[4], bool) { return 0; }
+int FilterRow(const uint32_t*, const uint32_t*, int, const int32_t*, const int32_t*, int, uint32_t*) { return 0; }
 int FillRow(uint32_t*, int, uint32_t, const uint32_t (&)[4]) { return 0; }
 
 #endif

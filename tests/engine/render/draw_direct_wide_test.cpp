@@ -1,6 +1,7 @@
 // The eight-pixel blends give each pixel what SDL's per-pixel arithmetic gives it: the alpha
 // copy (untinted), the generic blitter's tinted blend and the blended fill, over rows of every
-// kind of pixel (clear, opaque, half seen through) and lengths that leave a tail.
+// kind of pixel (clear, opaque, half seen through) and lengths that leave a tail; the four-pixel
+// filter gives what SDL's linear stretch gives, stretching and shrinking.
 #include "engine/render/draw_direct_wide.h"
 
 #include <gtest/gtest.h>
@@ -94,6 +95,47 @@ TEST(DrawDirectWideTest, EightPixelFillIsSdlsBlendedFill) {
       for (int ch = 0; ch < 4; ++ch)
         want |= (add[ch] + Div255(Channel(frame[static_cast<size_t>(i)], ch) * (255 - alpha))) << (8 * ch);
       ASSERT_EQ(out[static_cast<size_t>(i)], want) << "pixel " << i;
+    }
+  }
+}
+
+TEST(DrawDirectWideTest, FourPixelFilterIsSdlsLinearStretch) {
+  struct Case {
+    const char* shows;
+    int source, drawn;  // columns
+  };
+  const Case cases[] = {{"stretched", 20, 57}, {"shrunk", 1024, 914}, {"shrunk far", 300, 37}, {"its own size", 64, 64}};
+  std::mt19937 random(5);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shows);
+    const std::vector<uint32_t> r0 = Row(random, c.source), r1 = Row(random, c.source);
+    // SDL's taps: 16.16 positions from half a pixel in, 7-bit weights, the edge pixel repeated.
+    const int64_t step = (static_cast<int64_t>(c.source) << 16) / c.drawn;
+    const int64_t start = ((step * 0x8000 + 0x8000) >> 16) - 0x8000;
+    std::vector<int32_t> columns, weights;
+    for (int i = 0; i < c.drawn; ++i) {
+      const int64_t at = start + step * i;
+      const int64_t index = at < 0 ? 0 : at >> 16;
+      const bool past = index > c.source - 2;
+      columns.push_back(past ? c.source - 2 : static_cast<int32_t>(index));
+      weights.push_back(at < 0 ? 0 : past ? 128 : static_cast<int32_t>((at >> 9) & 127));
+    }
+    for (const int down : {0, 1, 64, 127, 128}) {
+      std::vector<uint32_t> out(static_cast<size_t>(c.drawn), 0xDEADBEEF);
+      const int done = wide::FilterRow(r0.data(), r1.data(), down, columns.data(), weights.data(), c.drawn, out.data());
+      if (done == 0) GTEST_SKIP() << "no AVX2 here";
+      ASSERT_EQ(done, c.drawn - c.drawn % 4);
+      for (int i = 0; i < done; ++i) {
+        const size_t k = static_cast<size_t>(columns[static_cast<size_t>(i)]);
+        const uint32_t w = static_cast<uint32_t>(weights[static_cast<size_t>(i)]);
+        uint32_t want = 0;
+        for (int ch = 0; ch < 4; ++ch) {
+          auto mix = [&](size_t at) { return Channel(r0[at], ch) * (128 - down) + Channel(r1[at], ch) * down; };
+          want |= ((mix(k) * (128 - w) + mix(k + 1) * w) >> 14) << (8 * ch);
+        }
+        ASSERT_EQ(out[static_cast<size_t>(i)], want) << "pixel " << i << ", down " << down;
+      }
+      for (int i = done; i < c.drawn; ++i) EXPECT_EQ(out[static_cast<size_t>(i)], 0xDEADBEEF);
     }
   }
 }

@@ -1,6 +1,7 @@
 // The player's cloud copy: the record's check (every refusal names its reason), the read's
 // bounds against files that are not what they claim, and the atomic write.
 #include "persistence/cloud_save.h"
+#include "support/test_scratch_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -19,8 +20,7 @@ namespace fs = std::filesystem;
 class CloudSaveTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() / ("zz-cloud-" + std::to_string(::getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir = zz::testing::TestScratchDir("zz-cloud");
     fs::remove_all(dir);
     fs::create_directories(dir);
   }

@@ -15,6 +15,7 @@
 #include "persistence/sprefs.h"
 #include "persistence/stored_keys.h"
 #include "persistence/time_manager.h"
+#include "support/test_scratch_dir.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -91,8 +92,7 @@ constexpr std::int64_t kStart = 1'700'000'000;
 class DataManagerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() / ("zz-dm-" + std::to_string(::getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir = zz::testing::TestScratchDir("zz-dm");
     fs::remove_all(dir);
     TimeManager::SetDeviceClock([this] { return now; });
     DataManager::SetServices(&fake);

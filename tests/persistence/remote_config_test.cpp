@@ -6,6 +6,7 @@
 #include "engine/net/loopback_http_server.h"
 #include "persistence/remote_config.h"
 #include "persistence/rsettings.h"
+#include "support/test_scratch_dir.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -26,8 +27,7 @@ class RemoteConfigTest : public ::testing::Test {
   void SetUp() override {
     Engine::Get().Reset();
     Log::SetSink([this](LogLevel, std::string_view text) { lines.emplace_back(text); });
-    dir = fs::temp_directory_path() / ("zz-remote-" + std::to_string(::getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir = zz::testing::TestScratchDir("zz-remote");
     fs::remove_all(dir);
     fs::create_directories(dir);
   }

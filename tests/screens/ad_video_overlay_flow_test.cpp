@@ -30,6 +30,7 @@
 #include "engine/storage/preference_store.h"
 #include "persistence/remote_config.h"
 #include "persistence/time_manager.h"
+#include "support/test_scratch_dir.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -49,8 +50,7 @@ namespace fs = std::filesystem;
 class VideoReviveFlowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() / ("zz-flow-" + std::to_string(::getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir = zz::testing::TestScratchDir("zz-flow");
     fs::remove_all(dir);
     Engine::Get().Reset();
     Engine::Get().renderEnabled = false;

@@ -19,6 +19,7 @@
 #include "screens/widgets/ui_button.h"
 #include "services/game_center_manager.h"
 #include "services/local_services.h"
+#include "support/test_scratch_dir.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -36,8 +37,7 @@ using Entry = LocalGameServices::Entry;
 class LeaderboardScreenTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() / ("zz-board-" + std::to_string(::getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir = zz::testing::TestScratchDir("zz-board");
     fs::remove_all(dir);
     Engine::Get().Reset();
     Screen::Reset();

@@ -6,6 +6,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "services/local_game_services.h"
+#include "support/test_scratch_dir.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -119,8 +120,7 @@ TEST_F(GameCenterManagerTest, AnAnswerAfterTheManagerIsGoneIsHarmless) {
 class LocalGameServicesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() / ("zz-board-" + std::to_string(::getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir = zz::testing::TestScratchDir("zz-board");
     fs::remove_all(dir);
   }
   void TearDown() override { fs::remove_all(dir); }

@@ -3,6 +3,7 @@
 #include "services/jsonl_analytics.h"
 
 #include "engine/core/log.h"
+#include "support/test_scratch_dir.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -25,8 +26,7 @@ using Json = nlohmann::json;
 class JsonlAnalyticsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() / ("zz-jsonl-" + std::to_string(::getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir = zz::testing::TestScratchDir("zz-jsonl");
     fs::remove_all(dir);
   }
   void TearDown() override {

@@ -4,6 +4,7 @@
 #include "build_settings.h"
 #include "engine/core/log.h"
 #include "services/local_notification_provider.h"
+#include "support/test_scratch_dir.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -21,8 +22,7 @@ namespace fs = std::filesystem;
 class LocalNotificationsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() / ("zz-notif-" + std::to_string(::getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir = zz::testing::TestScratchDir("zz-notif");
     fs::remove_all(dir);
     Log::SetSink([this](LogLevel, std::string_view text) { lines.emplace_back(text); });
   }

@@ -19,6 +19,7 @@
 #include "services/haptic_feedback.h"
 #include "services/local_ad_settings.h"
 #include "services/rumble_vibrator.h"
+#include "support/test_scratch_dir.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -38,8 +39,7 @@ namespace fs = std::filesystem;
 class LocalEdgeCasesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() / ("zz-edge-" + std::to_string(::getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir = zz::testing::TestScratchDir("zz-edge");
     fs::remove_all(dir);
     order.clear();
     Engine::Get().Reset();

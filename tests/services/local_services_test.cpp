@@ -16,6 +16,7 @@
 #include "services/haptic_feedback.h"
 #include "services/game_center_manager.h"
 #include "services/local_notifications.h"
+#include "support/test_scratch_dir.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -33,8 +34,7 @@ namespace fs = std::filesystem;
 class LocalServicesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() / ("zz-local-" + std::to_string(::getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir = zz::testing::TestScratchDir("zz-local");
     fs::remove_all(dir);
     Engine::Get().Reset();
     PreferenceStore::Open(dir.string());

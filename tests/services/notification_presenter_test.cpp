@@ -7,6 +7,7 @@
 #include "engine/platform/desktop_notify.h"
 #include "services/local_notification_provider.h"
 #include "services/local_notifications.h"
+#include "support/test_scratch_dir.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -40,8 +41,7 @@ class RecordingDesktop : public DesktopNotifier {
 class NotificationPresenterTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() / ("zz-present-" + std::to_string(::getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir = zz::testing::TestScratchDir("zz-present");
     fs::remove_all(dir);
     Engine::Get().Reset();
     Log::SetSink([this](LogLevel, std::string_view text) {

@@ -128,8 +128,8 @@ bool GradientFill(DrawBatch& batch, const Affine2& m, const Rect& local, SDL_Col
   auto rowColor = [&](float y) {
     const float v = (y + 0.5f - yTop) / (yBottom - yTop);
     const int i = std::clamp(static_cast<int>(std::floor(v * kSteps)), 0, kSteps - 1);
-    const int n = kSteps - 1;
-    auto mix = [i, n](Uint8 a, Uint8 b) { return static_cast<Uint8>((a * (n - i) + b * i + n / 2) / n); };
+    constexpr int n = kSteps - 1;
+    auto mix = [i](Uint8 a, Uint8 b) { return static_cast<Uint8>((a * (n - i) + b * i + n / 2) / n); };
     return SDL_Color{mix(top.r, bottom.r), mix(top.g, bottom.g), mix(top.b, bottom.b), 255};
   };
   auto same = [](SDL_Color a, SDL_Color b) { return a.r == b.r && a.g == b.g && a.b == b.b; };

@@ -221,6 +221,7 @@ void BM_DrawPlayedAttempt(benchmark::State& state) {
   struct Slow {
     double ms;
     int attempt, frame, made, composes;
+    int64_t pixels;
   };
   std::vector<Slow> slowest;
   for (auto _ : state) {
@@ -230,15 +231,18 @@ void BM_DrawPlayedAttempt(benchmark::State& state) {
       state.ResumeTiming();
       bool warm = false;
       for (int frame = 0; level.Step(); ++frame) {
-        const int made0 = level.renderer().copies().stats().made, comp0 = level.renderer().backdrops().composes();
+        const CopyStats copies0 = level.renderer().copies().stats();
+        const int comp0 = level.renderer().backdrops().composes();
         const double start = ThreadCpuSeconds();
         level.renderer().Draw(0.5f);
         const double took = (ThreadCpuSeconds() - start) * 1e3;
         (warm ? ms : first).push_back(took);
         if (frame >= kZoomFirst && frame <= kZoomLast) zoom.push_back(took);
-        if (warm)
-          slowest.push_back({took, attempt, frame, level.renderer().copies().stats().made - made0,
-                             level.renderer().backdrops().composes() - comp0});
+        if (warm) {
+          const CopyStats& copies = level.renderer().copies().stats();
+          slowest.push_back({took, attempt, frame, copies.made - copies0.made,
+                             level.renderer().backdrops().composes() - comp0, copies.pixels - copies0.pixels});
+        }
         warm = true;
       }
     }
@@ -247,8 +251,9 @@ void BM_DrawPlayedAttempt(benchmark::State& state) {
   if (std::getenv("ZZ_BENCH_SLOWEST")) {
     std::sort(slowest.begin(), slowest.end(), [](const Slow& a, const Slow& b) { return a.ms > b.ms; });
     for (size_t i = 0; i < slowest.size() && i < 20; ++i)
-      std::fprintf(stderr, "slow: attempt %d frame %d %.2f ms, %d copies made, %d backgrounds composed\n",
-                   slowest[i].attempt, slowest[i].frame, slowest[i].ms, slowest[i].made, slowest[i].composes);
+      std::fprintf(stderr, "slow: attempt %d frame %d %.2f ms, %d copies made (%lld pixels), %d backgrounds composed\n",
+                   slowest[i].attempt, slowest[i].frame, slowest[i].ms, slowest[i].made,
+                   static_cast<long long>(slowest[i].pixels), slowest[i].composes);
   }
   const double firstFrame = first.empty() ? 0.0 : first.front();
   std::sort(ms.begin(), ms.end());

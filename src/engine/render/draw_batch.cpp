@@ -158,7 +158,9 @@ bool DrawBatch::TryCopiedQuad(const Vec2 (&p)[4], float u0, float v0, float u1, 
       direct_ && direct_->active() && blend_ == SDL_BLENDMODE_BLEND && (key.upright() || key.quarterTurned());
   CopyPlace at;
   if (!copies_->Find(key, at)) {
-    if (!copies_->Admit(key, direct ? kDirectFramesBeforeCopy : 0)) return direct && DrawDirect(key, x0, y0, color);
+    // Drawn directly, a quad whose copy this frame cannot afford gets it in a later one.
+    if (!copies_->Admit(key, direct ? kDirectFramesBeforeCopy : 0) || (direct && !copies_->Affordable(key)))
+      return direct && DrawDirect(key, x0, y0, color);
     Flush();  // what is queued goes out before a page is drawn into
     if (!copies_->Make(key, at)) return direct && DrawDirect(key, x0, y0, color);
   }

@@ -89,6 +89,7 @@ void PictureCopies::Clear() {
 
 void PictureCopies::BeginFrame(uint64_t generation) {
   ++frame_;
+  madeThisFrame_ = 0;
   if (generation != generation_) {
     Clear();
     generation_ = generation;
@@ -310,6 +311,9 @@ bool PictureCopies::Make(const CopyKey& key, CopyPlace& out) {
   while (index_[i] != 0) i = (i + 1) % kIndexSlots;
   index_[i] = static_cast<int16_t>(e + 1);
   ++stats_.made;
+  const int64_t pixels = int64_t{key.width} * key.height;
+  stats_.pixels += pixels;
+  madeThisFrame_ += pixels;
   Use(e, out);
   return true;
 }

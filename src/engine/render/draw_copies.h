@@ -70,6 +70,7 @@ struct CopyPlace {
 
 struct CopyStats {
   int made = 0;        // copies drawn into the pages
+  int64_t pixels = 0;  // their pixels
   int pageResets = 0;  // pages emptied to make room
   int pages = 0;       // pages made
 };
@@ -83,6 +84,11 @@ class PictureCopies {
   static constexpr int kMaxEntries = 1024;
   static constexpr int kStripRows = 128;
   static constexpr int kMaxStripWidth = 4096;
+  // Pixels of copies a frame makes for quads that are drawn as fast without one (Affordable):
+  // the rest wait for later frames, so a level's start, which asks for a dozen at once (the
+  // lava's layers among them, 137,000 pixels each), spreads them over a few frames instead of
+  // taking 2 ms in one.
+  static constexpr int kFramePixels = 40000;
 
   explicit PictureCopies(SDL_Renderer* renderer);
   ~PictureCopies();
@@ -99,6 +105,12 @@ class PictureCopies {
   // drawn twice at one size in a frame of a zoom, or in the frames the zoom stands still, is not
   // worth a copy that the next frame's size leaves unused).
   bool Admit(const CopyKey& key, int earlierFrames = 0);
+  // Whether this frame may still make the copy for `key` of a quad that is drawn without one
+  // as well: its first copy, or one within kFramePixels with those it made. The same frames make
+  // the same copies on every run.
+  bool Affordable(const CopyKey& key) const {
+    return madeThisFrame_ == 0 || madeThisFrame_ + int64_t{key.width} * key.height <= kFramePixels;
+  }
   // Makes the copy for `key` (drawing into a page: send what is queued first); false when it
   // does not fit or cannot be drawn.
   bool Make(const CopyKey& key, CopyPlace& out);
@@ -168,6 +180,7 @@ class PictureCopies {
   std::array<uint8_t, kSeenSlots> seenFrames_{};  // the frames before it that asked for it
   uint64_t generation_ = UINT64_MAX;
   uint64_t frame_ = 1;
+  int64_t madeThisFrame_ = 0;  // pixels
   SDL_Texture* strip_ = nullptr;
   int stripWidth_ = 0;
   uint32_t stripColor_ = 0;

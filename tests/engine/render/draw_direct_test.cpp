@@ -1,7 +1,7 @@
 // Drawing into the software renderer's surface directly: a stretched, tinted picture, whole or
 // reaching past the frame's edge or its clip, turned (a quarter too), its ready copy, a blended fill and a filled convex
-// polygon look as SDL draws them; nothing is drawn directly while the renderer draws into a
-// texture.
+// polygon look as SDL draws them; a frame makes ready copies within its budget and the rest come
+// later; nothing is drawn directly while the renderer draws into a texture.
 #include "engine/render/software_canvas.h"
 
 #include <gtest/gtest.h>
@@ -79,6 +79,50 @@ TEST_F(DrawDirectTest, ACopyMadeWithoutSdlLooksAsTheOneSdlMakes) {
   EXPECT_EQ(sdl.copies.stats().made, 4);
   int worst = 0;
   EXPECT_EQ(Differing(made, sdl, 2, worst), 0) << "largest step " << worst;
+}
+
+TEST_F(DrawDirectTest, AFrameMakesCopiesWithinItsBudgetAndTheRestArriveInLaterFramesLookingTheSame) {
+  // One copy larger than a frame's budget, then five that together need about two more frames,
+  // side by side (overlapping, the small rounding of each blend would add up).
+  std::vector<std::pair<Affine2, SDL_Color>> quads = {{Box(0, 0, 250, 170), {255, 255, 255, 255}}};
+  int64_t wanted = 0;
+  for (int i = 0; i < 5; ++i) {
+    const int width = 120 + i, height = 80;
+    quads.push_back({Box(static_cast<float>(130 * (i % 3)), static_cast<float>(180 + 90 * (i / 3)),
+                         static_cast<float>(width), static_cast<float>(height)),
+                     {255, 220, 200, 230}});
+    wanted += width * height;
+  }
+  ASSERT_GT(250 * 170, PictureCopies::kFramePixels);
+  ASSERT_GT(wanted, PictureCopies::kFramePixels);
+
+  Canvas made(library, Drawing::Direct), again(library, Drawing::Direct), sdl(library, Drawing::SdlAlone);
+  made.copies.SetMaker(&made.output);
+  again.copies.SetMaker(&again.output);
+  std::vector<int> madePerFrame;
+  for (int frame = 0; frame < 10; ++frame) {
+    SCOPED_TRACE(frame);
+    const CopyStats before = made.copies.stats();
+    made.Frame(quads);
+    again.Frame(quads);
+    sdl.Frame(quads);
+    const CopyStats& after = made.copies.stats();
+    const int count = after.made - before.made;
+    const int64_t pixels = after.pixels - before.pixels;
+    madePerFrame.push_back(count);
+    EXPECT_TRUE(count <= 1 || pixels <= PictureCopies::kFramePixels) << count << " copies, " << pixels << " pixels";
+    // Until its copy comes, a quad is drawn directly: the picture stays the same.
+    EXPECT_LE(LargestDifference(made, sdl), 3);
+    // The same frames make the same copies, pixel for pixel.
+    EXPECT_EQ(again.copies.stats().made, after.made);
+    EXPECT_EQ(LargestDifference(made, again), 0);
+  }
+  // None before a size held for a few frames, then every copy in turn, none lost.
+  EXPECT_EQ(madePerFrame[0] + madePerFrame[1], 0);
+  EXPECT_GE(std::count_if(madePerFrame.begin(), madePerFrame.end(), [](int n) { return n > 0; }), 3);
+  EXPECT_EQ(made.copies.stats().made, 6);
+  EXPECT_EQ(made.batch.stats().triangles, 12);  // every quad from its copy
+  EXPECT_EQ(made.batch.stats().drawCalls, 1);
 }
 
 TEST_F(DrawDirectTest, TheViewportPlacesAndTheClipCutsWithoutMovingThePictureAndATextureTargetIsLeftToSdl) {

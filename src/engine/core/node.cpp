@@ -112,9 +112,28 @@ void Node::SetLocalScale(Vec3 s) {
   MarkTransformDirty();
 }
 
+void Node::AddWatcher(NodeWatcher& watcher) {
+  watcher.nextWatcher_ = watchers_;
+  watchers_ = &watcher;
+}
+
+void Node::RemoveWatcher(NodeWatcher& watcher) {
+  for (NodeWatcher** at = &watchers_; *at; at = &(*at)->nextWatcher_)
+    if (*at == &watcher) {
+      *at = watcher.nextWatcher_;
+      watcher.nextWatcher_ = nullptr;
+      return;
+    }
+}
+
+void Node::NotifyWatchers() {
+  for (NodeWatcher* w = watchers_; w; w = w->nextWatcher_) w->NodeChanged();
+}
+
 void Node::MarkTransformDirty() {
   matrixDirty_ = true;
   ++transformVersion_;
+  if (watchers_) NotifyWatchers();
   for (auto& c : children_) {
     c->positionDirty_ = true;
     c->MarkTransformDirty();
@@ -124,6 +143,7 @@ void Node::MarkTransformDirty() {
 void Node::MarkPositionDirty() {
   positionDirty_ = true;
   ++transformVersion_;
+  if (watchers_) NotifyWatchers();
   for (auto& c : children_) c->MarkPositionDirty();
 }
 

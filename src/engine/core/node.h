@@ -18,6 +18,20 @@ namespace zz {
 
 class Scene;
 
+// Told when a node it watches moves, turns or scales (itself or through an ancestor) or changes
+// layer, so it can note the node for later instead of asking every node every step.
+class NodeWatcher {
+ public:
+  virtual void NodeChanged() = 0;
+
+ protected:
+  ~NodeWatcher() = default;
+
+ private:
+  friend class Node;
+  NodeWatcher* nextWatcher_ = nullptr;
+};
+
 class Node : public Object {
  public:
   // A new root node of the active scene (or of `parent`, keeping the local transform at zero).
@@ -46,6 +60,9 @@ class Node : public Object {
   uint32_t transformVersion() const { return transformVersion_; }
   // Bumped whenever any node changes parent: what hangs above a node can only change then.
   static uint32_t hierarchyVersion() { return hierarchyVersion_; }
+  // A watcher hears of every later change of transformVersion or layer until it is removed.
+  void AddWatcher(NodeWatcher& watcher);
+  void RemoveWatcher(NodeWatcher& watcher);
 
   // --- hierarchy ---
   Node* parent() const { return parent_; }
@@ -63,7 +80,11 @@ class Node : public Object {
   bool activeInHierarchy() const { return activeInHierarchy_; }
   void SetActive(bool active);
   int layer() const { return layer_; }
-  void SetLayer(int layer) { layer_ = layer & 31; }
+  void SetLayer(int layer) {
+    if ((layer & 31) == layer_) return;
+    layer_ = layer & 31;
+    if (watchers_) NotifyWatchers();
+  }
 
   // --- components ---
   template <class T, class... Args>
@@ -115,6 +136,7 @@ class Node : public Object {
   // world positions of this node and its subtree only (no matrix depends on a position).
   void MarkTransformDirty();
   void MarkPositionDirty();
+  void NotifyWatchers();
   void UpdateMatrix() const;
   void UpdatePosition() const;
   // Whether the world matrix, not made yet, would hold only finite numbers once made.
@@ -140,6 +162,7 @@ class Node : public Object {
   mutable bool inverseReady_ = false;
   mutable bool singular_ = false;
   uint32_t transformVersion_ = 0;
+  NodeWatcher* watchers_ = nullptr;
 
   Node* parent_ = nullptr;
   Scene* scene_ = nullptr;

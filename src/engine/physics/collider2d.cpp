@@ -37,6 +37,7 @@ Collider2D::~Collider2D() {
     PhysicsWorld& w = PhysicsWorld::Get();
     w.Detach(*this);
     w.RemoveCollider(*this);
+    node()->RemoveWatcher(*this);
   }
 }
 
@@ -54,6 +55,7 @@ Pose2D Collider2D::SafePose(const Node& node) {
 void Collider2D::OnEnable() {
   wanted_ = true;
   PhysicsWorld& w = PhysicsWorld::Get();
+  node()->AddWatcher(*this);
   w.AddCollider(*this);
   w.Attach(*this);
 }
@@ -62,7 +64,12 @@ void Collider2D::OnDisable() {
   PhysicsWorld& w = PhysicsWorld::Get();
   w.Detach(*this);
   w.RemoveCollider(*this);
+  node()->RemoveWatcher(*this);
   wanted_ = false;
+}
+
+void Collider2D::NodeChanged() {
+  if (!toSync_) PhysicsWorld::Get().QueueSync(*this);
 }
 
 void Collider2D::OnDestroy() {}

@@ -18,6 +18,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "engine/core/node.h"
 #include "engine/physics/physics_material2d.h"
 
 #include <cstdint>
@@ -42,7 +43,7 @@ struct ColliderShape2D {
   bool vertical = true;  // capsule axis along y (else along x)
 };
 
-class Collider2D : public Component {
+class Collider2D : public Component, private NodeWatcher {
  public:
   Collider2D();
   ~Collider2D() override;
@@ -94,6 +95,7 @@ class Collider2D : public Component {
   b2Body* ownBody_ = nullptr;         // the static body of a collider without a rigidbody
   Rigidbody2D* rigidbody_ = nullptr;  // the rigidbody it is attached to, when it has one
   int32_t slot_ = -1;                 // index in the world's list of colliders
+  bool toSync_ = false;               // in the world's list of colliders to sync at the next step
   bool wanted_ = false;               // between OnEnable and OnDisable
   int layer_ = 0;                     // the layer the fixture was filtered with
   uint32_t nodeVersion_ = 0;
@@ -112,6 +114,8 @@ class Collider2D : public Component {
 
   // The shape placed in the frame of `frame` (its rigidbody's node, or its own node).
   Placed Place(const Node& frame) const;
+  // Its node moved, turned, scaled or changed layer: SyncWithNode at the next step.
+  void NodeChanged() override;
   void CreateFixture(b2Body& body, const Node& frame);
   void ApplyMaterial();
   // Before each step: follows layer changes and moves made by code.

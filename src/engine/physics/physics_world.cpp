@@ -29,6 +29,8 @@ PhysicsWorld& PhysicsWorld::Get() {
 PhysicsWorld::PhysicsWorld() : pairs_(kReservedEvents) {
   bodies_.reserve(kReservedBodies);
   colliders_.reserve(kReservedColliders);
+  toSync_.reserve(kReservedColliders);
+  syncing_.reserve(kReservedColliders);
   scratch_.reserve(256);
   pending_.reserve(kReservedEvents);
   delivering_.reserve(kReservedEvents);
@@ -56,8 +58,10 @@ void PhysicsWorld::OnReset() {
     c->rigidbody_ = nullptr;
     c->slot_ = -1;
   }
+  for (Collider2D* c : toSync_) c->toSync_ = false;
   bodies_.clear();
   colliders_.clear();
+  toSync_.clear();
   pending_.clear();
   delivering_.clear();
   held_.clear();
@@ -109,6 +113,17 @@ void PhysicsWorld::AddCollider(Collider2D& c) {
   if (c.slot_ >= 0) return;
   c.slot_ = static_cast<int32_t>(colliders_.size());
   colliders_.push_back(&c);
+  // Each collider is queued at most once: room for all of them keeps a step from allocating.
+  if (toSync_.capacity() < colliders_.capacity()) {
+    toSync_.reserve(colliders_.capacity());
+    syncing_.reserve(colliders_.capacity());
+  }
+}
+
+void PhysicsWorld::QueueSync(Collider2D& c) {
+  if (c.toSync_ || c.slot_ < 0) return;
+  c.toSync_ = true;
+  toSync_.push_back(&c);
 }
 
 void PhysicsWorld::RemoveCollider(Collider2D& c) {
@@ -118,6 +133,14 @@ void PhysicsWorld::RemoveCollider(Collider2D& c) {
   colliders_[slot]->slot_ = slot;
   colliders_.pop_back();
   c.slot_ = -1;
+  if (c.toSync_) {
+    c.toSync_ = false;
+    auto it = std::find(toSync_.begin(), toSync_.end(), &c);
+    if (it != toSync_.end()) {
+      *it = toSync_.back();
+      toSync_.pop_back();
+    }
+  }
 }
 
 Rigidbody2D* PhysicsWorld::FindRigidbody(const Node* node, const Rigidbody2D* exclude) {
@@ -225,11 +248,31 @@ void PhysicsWorld::FindNewContacts() {
   const_cast<b2ContactManager&>(world_->GetContactManager()).FindNewContacts();
 }
 
+void PhysicsWorld::SyncChangedColliders() {
+  // Only colliders whose nodes changed can have anything to sync; they go in the order of the
+  // list of all colliders, so Box2D hears of the changes in the same order as if every
+  // collider were visited.
+  syncing_.swap(toSync_);
+  const auto bySlot = [](const Collider2D* a, const Collider2D* b) { return a->slot_ < b->slot_; };
+  if (syncing_.size() > 16) {
+    std::sort(syncing_.begin(), syncing_.end(), bySlot);
+  } else {
+    // A few colliders, usually in nearly the same order as at the last step.
+    for (size_t i = 1; i < syncing_.size(); ++i)
+      for (size_t j = i; j > 0 && bySlot(syncing_[j], syncing_[j - 1]); --j) std::swap(syncing_[j], syncing_[j - 1]);
+  }
+  for (Collider2D* c : syncing_) {
+    c->toSync_ = false;
+    c->SyncWithNode();
+  }
+  syncing_.clear();
+}
+
 void PhysicsWorld::FixedStep(float dt) {
   // 1. What code changed since the last step.
   stepClock_ += dt;
   for (size_t i = 0; i < bodies_.size(); ++i) bodies_[i]->BeforeStep(stepClock_, dt);
-  for (size_t i = 0; i < colliders_.size(); ++i) colliders_[i]->SyncWithNode();
+  SyncChangedColliders();
   // Pairs for shapes made or moved since the last step, so this step already updates them.
   FindNewContacts();
   for (size_t i = 0; i < bodies_.size(); ++i) bodies_[i]->RestWhileIdle();

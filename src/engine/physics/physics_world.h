@@ -51,6 +51,8 @@ class PhysicsWorld final : public FrameSystem, public b2ContactListener, public 
   void RemoveBody(Rigidbody2D& rb);
   void AddCollider(Collider2D& c);
   void RemoveCollider(Collider2D& c);
+  // The collider's node changed since the last step: bring the collider up to date then.
+  void QueueSync(Collider2D& c);
 
   // --- colliders on bodies ---
   // The nearest Rigidbody2D on the node or above it, other than `exclude`.
@@ -131,6 +133,7 @@ class PhysicsWorld final : public FrameSystem, public b2ContactListener, public 
   PhysicsWorld();
   void MakeWorld();
   void RefilterAll();
+  void SyncChangedColliders();
   void QueueExit(Collider2D* a, Collider2D* b, bool trigger);
   void ReleaseHeldPairs();
   void Deliver(const Event& e);
@@ -140,6 +143,9 @@ class PhysicsWorld final : public FrameSystem, public b2ContactListener, public 
   std::array<uint32_t, 32> masks_{};
   std::vector<Rigidbody2D*> bodies_;
   std::vector<Collider2D*> colliders_;
+  // Colliders whose nodes changed since the last step, synced in the order of colliders_.
+  std::vector<Collider2D*> toSync_;
+  std::vector<Collider2D*> syncing_;
   std::vector<Collider2D*> scratch_;
   ContactPairTable pairs_;
   std::vector<Event> pending_;

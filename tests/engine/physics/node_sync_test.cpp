@@ -3,7 +3,9 @@
 
 #include <ostream>
 
+#include <array>
 #include <cmath>
+#include <functional>
 
 namespace zz::physics_test {
 namespace {
@@ -357,6 +359,107 @@ INSTANTIATE_TEST_SUITE_P(
         ShapeCase{"ShortCapsuleIsADisc", [](Node* n) -> Collider2D* {
                     auto* c = n->AddComponent<CapsuleCollider2D>(); c->SetSize({1, 0.6f}); return c; },
                   {1, 1, 1}, 0, {{0.49f, 0}, {0, 0.49f}}, {{0.4f, 0.4f}, {0, 0.55f}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Only colliders whose nodes changed are looked at before a step, but Box2D must hear of them in
+// the order of the world's list, whatever order code moved them in: that order decides which
+// contacts begin first.
+struct MoveOrderCase {
+  const char* name;
+  std::array<int, 3> order;  // which of the walls A, B, C is moved first, second, third
+};
+void PrintTo(const MoveOrderCase& c, std::ostream* os) { *os << c.name; }
+
+class MoveOrderTest : public PhysicsTest, public ::testing::WithParamInterface<MoveOrderCase> {
+ protected:
+  // Walls made far away, then moved around a ball in one frame; what the ball heard.
+  static std::vector<std::string> BallHears(const std::array<int, 3>& order) {
+    Engine::Get().Reset();
+    Engine::Get().renderEnabled = false;
+    Physics2D::SetGravity({0, 0});
+    Node* ball = MakeBall("Ball", {0, 0});
+    std::array<Node*, 3> walls{MakeBox("A", {20, 0}, {0.5f, 0.5f}), MakeBox("B", {30, 0}, {0.5f, 0.5f}),
+                               MakeBox("C", {40, 0}, {0.5f, 0.5f})};
+    Engine::Get().RunFrames(2);
+    const std::array<Vec2, 3> around{Vec2{0.45f, 0}, Vec2{-0.45f, 0}, Vec2{0, 0.45f}};
+    for (int w : order) walls[static_cast<size_t>(w)]->SetPosition({around[w].x, around[w].y, 0});
+    Engine::Get().RunFrames(2);
+    std::vector<std::string> heard;
+    for (const Heard& h : Hears(ball).heard) heard.push_back(h.what + " " + h.other);
+    return heard;
+  }
+};
+
+TEST_P(MoveOrderTest, CollidersMovedInOneFrameReachBox2DInTheOrderTheyWereMade) {
+  const std::vector<std::string> inOrder = BallHears({0, 1, 2});
+  ASSERT_EQ(inOrder.size(), 3u);
+  EXPECT_EQ(BallHears(GetParam().order), inOrder);
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, MoveOrderTest,
+                         ::testing::Values(MoveOrderCase{"CBA", {2, 1, 0}}, MoveOrderCase{"BCA", {1, 2, 0}},
+                                           MoveOrderCase{"ACB", {0, 2, 1}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A collider whose node changed is noted for the next step; switched off, destroyed or switched
+// on again before that step, it must neither be lost nor be visited once gone. The changes are
+// made in an Update, after the frame's step, so a destroyed collider goes at the end of that
+// same frame while it waits for the next step.
+class OnceInUpdate : public Component {
+ public:
+  std::function<void()> run;
+  void Update() override {
+    if (run) run();
+    run = nullptr;
+  }
+};
+
+struct PendingCase {
+  const char* name;
+  void (*between)(Node* wall);  // after the move, before the step
+  bool inPlace;                 // the wall is found where it was moved to
+};
+void PrintTo(const PendingCase& c, std::ostream* os) { *os << c.name; }
+
+class PendingSyncTest : public PhysicsTest, public ::testing::WithParamInterface<PendingCase> {};
+
+TEST_P(PendingSyncTest, AMovedColliderSwitchedBeforeTheStepIsFoundWhereItShouldBe) {
+  const PendingCase& c = GetParam();
+  Node* wall = MakeBox("Wall", {0, 0}, {0.5f, 0.5f}, false, 3);
+  Node* other = MakeBox("Other", {5, 0}, {0.5f, 0.5f}, false, 3);
+  Engine::Get().RunFrames(2);
+  MakeNode("Script", {0, 0})->AddComponent<OnceInUpdate>()->run = [&] {
+    wall->SetPosition({2, 0, 0});
+    other->SetPosition({5, 2, 0});
+    c.between(wall);
+  };
+  Engine::Get().RunFrames(3);
+  EXPECT_EQ(Physics2D::OverlapPoint({0, 0}, 1u << 3), nullptr);
+  Collider2D* atNew = Physics2D::OverlapPoint({2, 0}, 1u << 3);
+  EXPECT_EQ(atNew != nullptr, c.inPlace);
+  EXPECT_EQ(Physics2D::OverlapPoint({5, 2}, 1u << 3), other->GetComponent<BoxCollider2D>());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Switches, PendingSyncTest,
+    ::testing::Values(PendingCase{"Kept", [](Node*) {}, true},
+                      PendingCase{"Disabled", [](Node* w) { w->GetComponent<BoxCollider2D>()->SetEnabled(false); }, false},
+                      PendingCase{"DisabledAndEnabled",
+                                  [](Node* w) {
+                                    w->GetComponent<BoxCollider2D>()->SetEnabled(false);
+                                    w->GetComponent<BoxCollider2D>()->SetEnabled(true);
+                                  },
+                                  true},
+                      PendingCase{"Destroyed", [](Node* w) { Node::Destroy(w->GetComponent<BoxCollider2D>()); }, false},
+                      PendingCase{"NodeDestroyed", [](Node* w) { Node::Destroy(w); }, false},
+                      PendingCase{"MovedAgainUnderAParent",
+                                  [](Node* w) {
+                                    Node* holder = Node::Create("Holder");
+                                    holder->SetPosition({1, 0, 0});
+                                    w->SetParent(holder, false);
+                                    holder->SetPosition({0, 0, 0});  // the wall at (2, 0) again
+                                  },
+                                  true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

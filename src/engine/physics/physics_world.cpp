@@ -17,13 +17,11 @@ constexpr size_t kReservedEvents = 1024;
 
 }  // namespace
 
-PhysicsWorld& PhysicsWorld::Get() {
-  static PhysicsWorld* instance = [] {
-    auto* w = new PhysicsWorld();
-    Engine::Get().AddSystem(w, kSystemOrder);
-    return w;
-  }();
-  return *instance;
+PhysicsWorld& PhysicsWorld::Install() {
+  // The physics runs on the main thread only, so the first call needs no guard.
+  instance_ = new PhysicsWorld();
+  Engine::Get().AddSystem(instance_, kSystemOrder);
+  return *instance_;
 }
 
 PhysicsWorld::PhysicsWorld() : pairs_(kReservedEvents) {

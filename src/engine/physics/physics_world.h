@@ -33,7 +33,9 @@ class PhysicsWorld final : public FrameSystem, public b2ContactListener, public 
   static constexpr int kSystemOrder = 100;
   static constexpr Vec2 kDefaultGravity{0, -9.81f};
 
-  static PhysicsWorld& Get();
+  // Asked for many times a step (every queued collider, every body's phase): after the first
+  // call it is one load and test.
+  static PhysicsWorld& Get() { return instance_ ? *instance_ : Install(); }
 
   b2World& world() { return *world_; }
 
@@ -131,6 +133,7 @@ class PhysicsWorld final : public FrameSystem, public b2ContactListener, public 
   };
 
   PhysicsWorld();
+  static PhysicsWorld& Install();
   void MakeWorld();
   void RefilterAll();
   void SyncChangedColliders();
@@ -139,6 +142,7 @@ class PhysicsWorld final : public FrameSystem, public b2ContactListener, public 
   void Deliver(const Event& e);
   static void DeliverToNode(Node* node, const Event& e, bool sideA);
 
+  static inline PhysicsWorld* instance_ = nullptr;
   std::unique_ptr<b2World> world_;
   std::array<uint32_t, 32> masks_{};
   std::vector<Rigidbody2D*> bodies_;

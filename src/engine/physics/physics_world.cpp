@@ -251,14 +251,7 @@ void PhysicsWorld::SyncChangedColliders() {
   // list of all colliders, so Box2D hears of the changes in the same order as if every
   // collider were visited.
   syncing_.swap(toSync_);
-  const auto bySlot = [](const Collider2D* a, const Collider2D* b) { return a->slot_ < b->slot_; };
-  if (syncing_.size() > 16) {
-    std::sort(syncing_.begin(), syncing_.end(), bySlot);
-  } else {
-    // A few colliders, usually in nearly the same order as at the last step.
-    for (size_t i = 1; i < syncing_.size(); ++i)
-      for (size_t j = i; j > 0 && bySlot(syncing_[j], syncing_[j - 1]); --j) std::swap(syncing_[j], syncing_[j - 1]);
-  }
+  std::sort(syncing_.begin(), syncing_.end(), [](const Collider2D* a, const Collider2D* b) { return a->slot_ < b->slot_; });
   for (Collider2D* c : syncing_) {
     c->toSync_ = false;
     c->SyncWithNode();

@@ -317,14 +317,7 @@ inline int64_t CeilDivide(int64_t n, int64_t d) {
 
 }  // namespace
 
-void DirectOutput::Triangle(const uint8_t* source, int pitch, int width, int height, Corner c0, Corner c1, Corner c2,
-                            const SDL_Rect& area, const uint32_t (&tint)[4]) {
-  auto cross = [](const Corner& a, const Corner& b, int64_t x, int64_t y) {
-    return (b.x - a.x) * (y - a.y) - (b.y - a.y) * (x - a.x);
-  };
-  int64_t triArea = cross(c0, c1, c2.x, c2.y);
-  if (triArea == 0) return;
-  // The largest texel coordinates are taken one less: the interpolation reaches them.
+int64_t DirectOutput::PrepareTriangle(Corner& c0, Corner& c1, Corner& c2, SDL_Rect& box) {
   const int maxS = std::max({c0.s, c1.s, c2.s}), minS = std::min({c0.s, c1.s, c2.s});
   const int maxT = std::max({c0.t, c1.t, c2.t}), minT = std::min({c0.t, c1.t, c2.t});
   for (Corner* c : {&c0, &c1, &c2}) {
@@ -333,8 +326,16 @@ void DirectOutput::Triangle(const uint8_t* source, int pitch, int width, int hei
   }
   const int64_t minX = std::min({c0.x, c1.x, c2.x}), maxX = std::max({c0.x, c1.x, c2.x});
   const int64_t minY = std::min({c0.y, c1.y, c2.y}), maxY = std::max({c0.y, c1.y, c2.y});
-  SDL_Rect box{static_cast<int>(minX >> 1), static_cast<int>(minY >> 1), static_cast<int>((maxX - minX) >> 1),
-               static_cast<int>((maxY - minY) >> 1)};
+  box = {static_cast<int>(minX >> 1), static_cast<int>(minY >> 1), static_cast<int>((maxX - minX) >> 1),
+         static_cast<int>((maxY - minY) >> 1)};
+  return Cross(c0, c1, c2.x, c2.y);
+}
+
+void DirectOutput::Triangle(const uint8_t* source, int pitch, int width, int height, Corner c0, Corner c1, Corner c2,
+                            const SDL_Rect& area, const uint32_t (&tint)[4]) {
+  SDL_Rect box{};
+  int64_t triArea = PrepareTriangle(c0, c1, c2, box);
+  if (triArea == 0) return;
   SDL_Rect rect{};
   if (!SDL_IntersectRect(&box, &area, &rect)) return;
   const bool clockwise = triArea > 0;
@@ -345,7 +346,7 @@ void DirectOutput::Triangle(const uint8_t* source, int pitch, int width, int hei
   const int64_t stepX[3] = {sign * 2 * (c1.y - c2.y), sign * 2 * (c2.y - c0.y), sign * 2 * (c0.y - c1.y)};
   const int64_t stepY[3] = {sign * 2 * (c2.x - c1.x), sign * 2 * (c0.x - c2.x), sign * 2 * (c1.x - c0.x)};
   const int64_t px = 2 * static_cast<int64_t>(rect.x) + 1, py = 2 * static_cast<int64_t>(rect.y) + 1;
-  int64_t wRow[3] = {sign * cross(c1, c2, px, py), sign * cross(c2, c0, px, py), sign * cross(c0, c1, px, py)};
+  int64_t wRow[3] = {sign * Cross(c1, c2, px, py), sign * Cross(c2, c0, px, py), sign * Cross(c0, c1, px, py)};
   auto topLeft = [clockwise](const Corner& a, const Corner& b) {
     if (clockwise) return (a.y == b.y && a.x < b.x) || b.y < a.y;
     return (a.y == b.y && b.x < a.x) || a.y < b.y;
@@ -407,18 +408,11 @@ void DirectOutput::Triangle(const uint8_t* source, int pitch, int width, int hei
 
 bool DirectOutput::QuarterTurn(const uint8_t* source, int pitch, int width, int height, const Corner (&c)[4],
                               const SDL_Rect& area, const uint32_t (&tint)[4]) {
-  // Set up as Triangle sets up the first triangle: the second interpolates the same map.
+  // Set up as Triangle sets up the first triangle: the second interpolates the same map, and
+  // the first's box is the quad's.
   Corner c0 = c[0], c1 = c[1], c2 = c[2];
-  const int maxS = std::max({c0.s, c1.s, c2.s}), minS = std::min({c0.s, c1.s, c2.s});
-  const int maxT = std::max({c0.t, c1.t, c2.t}), minT = std::min({c0.t, c1.t, c2.t});
-  for (Corner* k : {&c0, &c1, &c2}) {
-    if (maxS > minS && k->s == maxS) --k->s;
-    if (maxT > minT && k->t == maxT) --k->t;
-  }
-  auto cross = [](const Corner& a, const Corner& b, int64_t x, int64_t y) {
-    return (b.x - a.x) * (y - a.y) - (b.y - a.y) * (x - a.x);
-  };
-  int64_t triArea = cross(c0, c1, c2.x, c2.y);
+  SDL_Rect box{};
+  int64_t triArea = PrepareTriangle(c0, c1, c2, box);
   if (triArea == 0) return true;
   const int64_t sign = triArea > 0 ? 1 : -1;
   triArea *= sign;
@@ -427,7 +421,7 @@ bool DirectOutput::QuarterTurn(const uint8_t* source, int pitch, int width, int 
   // picture.
   auto texel = [&](int x, int y, int64_t& sx, int64_t& sy) {
     const int64_t px = 2 * static_cast<int64_t>(x) + 1, py = 2 * static_cast<int64_t>(y) + 1;
-    const int64_t w0 = sign * cross(c1, c2, px, py), w1 = sign * cross(c2, c0, px, py);
+    const int64_t w0 = sign * Cross(c1, c2, px, py), w1 = sign * Cross(c2, c0, px, py);
     int64_t q = 0, r = 0;
     FloorDivide(w0 * s20 + w1 * s21 + static_cast<int64_t>(c2.s) * triArea, triArea, q, r);
     sx = std::clamp<int64_t>(q < 0 && r ? q + 1 : q, 0, width - 1);
@@ -435,10 +429,6 @@ bool DirectOutput::QuarterTurn(const uint8_t* source, int pitch, int width, int 
     sy = std::clamp<int64_t>(q < 0 && r ? q + 1 : q, 0, height - 1);
   };
   // The pixels whose centres lie in the box: each in one of the two triangles.
-  const int64_t minX = std::min({c[0].x, c[1].x, c[2].x}), maxX = std::max({c[0].x, c[1].x, c[2].x});
-  const int64_t minY = std::min({c[0].y, c[1].y, c[2].y}), maxY = std::max({c[0].y, c[1].y, c[2].y});
-  const SDL_Rect box{static_cast<int>(minX >> 1), static_cast<int>(minY >> 1), static_cast<int>((maxX - minX) >> 1),
-                     static_cast<int>((maxY - minY) >> 1)};
   SDL_Rect rect{};
   if (!SDL_IntersectRect(&box, &area, &rect)) return true;
   if (rect.w > kMaxWidth) return false;

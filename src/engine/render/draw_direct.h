@@ -75,6 +75,13 @@ class DirectOutput {
     int64_t x, y;  // output pixels times two
     int s, t;      // texel
   };
+  static int64_t Cross(const Corner& a, const Corner& b, int64_t x, int64_t y) {
+    return (b.x - a.x) * (y - a.y) - (b.y - a.y) * (x - a.x);
+  }
+  // What every triangle starts with: its largest texel coordinates taken one less (the
+  // interpolation reaches them), and the box of output pixels around it. Returns twice its
+  // signed area (0: nothing to draw).
+  static int64_t PrepareTriangle(Corner& c0, Corner& c1, Corner& c2, SDL_Rect& box);
   void Triangle(const uint8_t* source, int pitch, int width, int height, Corner c0, Corner c1, Corner c2,
                 const SDL_Rect& area, const uint32_t (&tint)[4]);
 

@@ -38,7 +38,7 @@ void AudioSource::AcquireBackend(bool resumeLoop) {
     // A voice OpenAL cannot give keeps playing on the null backend's rules, unheard.
     if (alGetError() != AL_NO_ERROR || name == 0) continue;
     v.al = name;
-    v.nullState = VoiceState::Stopped;
+    SetNullState(v, VoiceState::Stopped);
     v.nullOffset = 0;
     alSourcei(name, AL_SOURCE_RELATIVE, AL_TRUE);
     alSource3f(name, AL_POSITION, 0, 0, 0);
@@ -57,7 +57,7 @@ void AudioSource::ReleaseBackend() {
   stream_.reset();  // joins its worker; before its OpenAL source goes
   for (int i = 0; i < kVoices; ++i) {
     Voice& v = voices_[i];
-    v.nullState = VoiceState::Stopped;
+    SetNullState(v, VoiceState::Stopped);
     v.nullOffset = 0;
     if (i != 0) v.clip = nullptr;
     if (v.al == 0) continue;
@@ -88,7 +88,13 @@ void AudioSource::PumpStream(bool waitForWorker) {
   if (stream_) stream_->Pump(waitForWorker);
 }
 
+void AudioSource::SetNullState(Voice& v, VoiceState state) {
+  nullPlaying_ += (state == VoiceState::Playing) - (v.nullState == VoiceState::Playing);
+  v.nullState = state;
+}
+
 void AudioSource::AdvanceNull(double seconds) {
+  if (nullPlaying_ == 0) return;
   for (int i = 0; i < kVoices; ++i) {
     Voice& v = voices_[i];
     if (v.al != 0 || v.nullState != VoiceState::Playing) continue;
@@ -98,7 +104,7 @@ void AudioSource::AdvanceNull(double seconds) {
     if (i == 0 && loop_ && length > 0) {
       v.nullOffset = std::fmod(v.nullOffset, length);
     } else {
-      v.nullState = VoiceState::Stopped;
+      SetNullState(v, VoiceState::Stopped);
       v.nullOffset = 0;
     }
   }
@@ -129,7 +135,7 @@ void AudioSource::StopVoice(Voice& v) {
   } else if (v.al != 0) {
     alSourceStop(v.al);
   }
-  v.nullState = VoiceState::Stopped;
+  SetNullState(v, VoiceState::Stopped);
   v.nullOffset = 0;
 }
 
@@ -145,7 +151,7 @@ void AudioSource::StartVoice(Voice& v, double offset) {
     alSourcef(v.al, AL_SEC_OFFSET, static_cast<ALfloat>(offset));
     alSourcePlay(v.al);
   } else {
-    v.nullState = VoiceState::Playing;
+    SetNullState(v, VoiceState::Playing);
     v.nullOffset = offset;
   }
 }
@@ -199,7 +205,7 @@ void AudioSource::Play() {
       else if (m.al != 0)
         alSourcePlay(m.al);
       else
-        m.nullState = VoiceState::Playing;
+        SetNullState(m, VoiceState::Playing);
       return;
     case VoiceState::Stopped: {
       const double start = pendingTime_;
@@ -223,7 +229,7 @@ void AudioSource::Pause() {
     else if (v.al != 0)
       alSourcePause(v.al);
     else
-      v.nullState = VoiceState::Paused;
+      SetNullState(v, VoiceState::Paused);
   }
 }
 
@@ -235,7 +241,7 @@ void AudioSource::UnPause() {
     else if (v.al != 0)
       alSourcePlay(v.al);
     else
-      v.nullState = VoiceState::Playing;
+      SetNullState(v, VoiceState::Playing);
   }
 }
 

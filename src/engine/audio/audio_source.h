@@ -103,6 +103,9 @@ class AudioSource : public Component {
   static constexpr int kVoices = 1 + kOneShotVoices;
 
   VoiceState StateOf(const Voice& v) const;
+  // Every change of a voice's nullState goes through here, so AdvanceNull can skip a source
+  // with nothing playing on the null backend (most of them, most of the time).
+  void SetNullState(Voice& v, VoiceState state);
   void StopVoice(Voice& v);
   void StartVoice(Voice& v, double offset);
   void ApplyGain(const Voice& v) const;
@@ -123,6 +126,7 @@ class AudioSource : public Component {
   bool loop_ = false;
   double pendingTime_ = 0;  // where a stopped main voice starts
   uint64_t serial_ = 0;
+  int nullPlaying_ = 0;  // voices whose nullState is Playing
   std::unique_ptr<StreamVoice> stream_;  // made on the first streamed play on OpenAL
 };
 

@@ -161,6 +161,27 @@ TEST_P(AudioSourceTest, OneShotsOverlapAndTheOldestGivesWay) {
   EXPECT_FALSE(source->clip());  // one-shots never touch the main clip
 }
 
+TEST_P(AudioSourceTest, TheMainVoiceKeepsTimeWhileOneShotsComeAndGo) {
+  AudioSource* source = MakeSource();
+  source->SetClip(clip.get());
+  source->SetLoop(true);
+  source->Play();
+  for (int i = 0; i < 3; ++i) source->PlayOneShot(other.get());
+  Seconds(0.5);  // the one-shots end, the loop plays on
+  EXPECT_EQ(source->playingOneShots(), 0);
+  EXPECT_NEAR(source->time(), 0.5f, kTolerance);
+  source->Pause();
+  source->PlayOneShot(other.get());  // drops nothing playing, starts beside the held main voice
+  source->UnPause();
+  Seconds(0.5);
+  EXPECT_NEAR(source->time(), 1.0f, kTolerance);
+  source->Stop();
+  source->Play();
+  Seconds(2.25);  // wraps
+  EXPECT_TRUE(source->isPlaying());
+  EXPECT_NEAR(source->time(), 0.25f, kTolerance);
+}
+
 TEST_P(AudioSourceTest, PauseHoldsOneShotsAndTheNextOneShotDropsThem) {
   AudioSource* source = MakeSource();
   source->SetClip(clip.get());

@@ -104,12 +104,12 @@ void Node::SetLocalPosition(Vec3 p) {
 
 void Node::SetLocalEulerAngles(Vec3 degrees) {
   localEuler_ = degrees;
-  MarkTransformDirty();
+  MarkTransformDirty(NodeChange::Moved);
 }
 
 void Node::SetLocalScale(Vec3 s) {
   localScale_ = s;
-  MarkTransformDirty();
+  MarkTransformDirty(NodeChange::Rescaled);
 }
 
 void Node::AddWatcher(NodeWatcher& watcher) {
@@ -126,24 +126,24 @@ void Node::RemoveWatcher(NodeWatcher& watcher) {
     }
 }
 
-void Node::NotifyWatchers() {
-  for (NodeWatcher* w = watchers_; w; w = w->nextWatcher_) w->NodeChanged();
+void Node::NotifyWatchers(NodeChange change) {
+  for (NodeWatcher* w = watchers_; w; w = w->nextWatcher_) w->NodeChanged(change);
 }
 
-void Node::MarkTransformDirty() {
+void Node::MarkTransformDirty(NodeChange change) {
   matrixDirty_ = true;
   ++transformVersion_;
-  if (watchers_) NotifyWatchers();
+  if (watchers_) NotifyWatchers(change);
   for (auto& c : children_) {
     c->positionDirty_ = true;
-    c->MarkTransformDirty();
+    c->MarkTransformDirty(change);
   }
 }
 
 void Node::MarkPositionDirty() {
   positionDirty_ = true;
   ++transformVersion_;
-  if (watchers_) NotifyWatchers();
+  if (watchers_) NotifyWatchers(NodeChange::Moved);
   for (auto& c : children_) c->MarkPositionDirty();
 }
 
@@ -299,7 +299,7 @@ void Node::SetParent(Node* newParent, bool worldPositionStays) {
     localScale_ = {div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)};
   }
   positionDirty_ = true;  // under another parent
-  MarkTransformDirty();
+  MarkTransformDirty(NodeChange::Rescaled);
   UpdateActiveInHierarchy(parent_ ? parent_->activeInHierarchy_ : true);
 }
 

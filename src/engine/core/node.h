@@ -7,6 +7,7 @@
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -18,11 +19,18 @@ namespace zz {
 
 class Scene;
 
+// What changed about a watched node (itself or through an ancestor).
+enum class NodeChange : uint8_t {
+  Moved,      // its world position or rotation; its scale is as it was
+  Rescaled,   // its scale, or its parent (and so maybe its world scale)
+  Relayered,  // its layer
+};
+
 // Told when a node it watches moves, turns or scales (itself or through an ancestor) or changes
 // layer, so it can note the node for later instead of asking every node every step.
 class NodeWatcher {
  public:
-  virtual void NodeChanged() = 0;
+  virtual void NodeChanged(NodeChange change) = 0;
 
  protected:
   ~NodeWatcher() = default;
@@ -83,7 +91,7 @@ class Node : public Object {
   void SetLayer(int layer) {
     if ((layer & 31) == layer_) return;
     layer_ = layer & 31;
-    if (watchers_) NotifyWatchers();
+    if (watchers_) NotifyWatchers(NodeChange::Relayered);
   }
 
   // --- components ---
@@ -134,9 +142,9 @@ class Node : public Object {
   void UpdateActiveInHierarchy(bool parentActive);
   // A new rotation or scale: this node's matrix and everything below it. A new position: the
   // world positions of this node and its subtree only (no matrix depends on a position).
-  void MarkTransformDirty();
+  void MarkTransformDirty(NodeChange change);
   void MarkPositionDirty();
-  void NotifyWatchers();
+  void NotifyWatchers(NodeChange change);
   void UpdateMatrix() const;
   void UpdatePosition() const;
   // Whether the world matrix, not made yet, would hold only finite numbers once made.

@@ -68,8 +68,12 @@ void Collider2D::OnDisable() {
   wanted_ = false;
 }
 
-void Collider2D::NodeChanged() {
-  if (!toSync_) PhysicsWorld::Get().QueueSync(*this);
+void Collider2D::NodeChanged(NodeChange change) {
+  if (toSync_) return;
+  // On its body's own node the shape stays put in the body's frame, and the body follows a
+  // move or turn of the node by itself: only a new scale or layer is the collider's to sync.
+  if (change == NodeChange::Moved && fixture_ && rigidbody_ && rigidbody_->node() == node()) return;
+  PhysicsWorld::Get().QueueSync(*this);
 }
 
 void Collider2D::OnDestroy() {}

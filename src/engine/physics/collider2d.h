@@ -114,8 +114,9 @@ class Collider2D : public Component, private NodeWatcher {
 
   // The shape placed in the frame of `frame` (its rigidbody's node, or its own node).
   Placed Place(const Node& frame) const;
-  // Its node moved, turned, scaled or changed layer: SyncWithNode at the next step.
-  void NodeChanged() override;
+  // Its node moved, turned, scaled or changed layer: SyncWithNode at the next step, unless
+  // nothing of the collider's depends on the change.
+  void NodeChanged(NodeChange change) override;
   void CreateFixture(b2Body& body, const Node& frame);
   void ApplyMaterial();
   // Before each step: follows layer changes and moves made by code.

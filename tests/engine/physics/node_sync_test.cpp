@@ -462,5 +462,82 @@ INSTANTIATE_TEST_SUITE_P(
                                   true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A collider on its rigidbody's own node leaves a move of the node to the body; whatever else
+// changes on the node in the same frame, before or after the move, must still reach the shape.
+struct BodyNodeCase {
+  const char* name;
+  void (*change)(Node* node, Rigidbody2D* rb);  // in an Update, after the frame's step
+  Vec2 inside, outside;
+  int layer;  // the layer the shape is found on afterwards
+};
+void PrintTo(const BodyNodeCase& c, std::ostream* os) { *os << c.name; }
+
+class BodyNodeChangeTest : public PhysicsTest, public ::testing::WithParamInterface<BodyNodeCase> {};
+
+TEST_P(BodyNodeChangeTest, AShapeOnItsBodysNodeFollowsEveryChangeOfTheNode) {
+  const BodyNodeCase& c = GetParam();
+  for (const bool kinematic : {false, true}) {
+    Engine::Get().Reset();
+    Engine::Get().renderEnabled = false;
+    Physics2D::SetGravity({0, 0});
+    Node* body = MakeNode("Body", {0, 0}, 3);
+    auto* rb = body->AddComponent<Rigidbody2D>();
+    rb->SetIsKinematic(kinematic);
+    auto* box = body->AddComponent<BoxCollider2D>();
+    box->SetSize({3, 1});
+    Engine::Get().RunFrames(2);
+    MakeNode("Script", {0, 0})->AddComponent<OnceInUpdate>()->run = [&] { c.change(body, rb); };
+    Engine::Get().RunFrames(3);
+    const uint32_t mask = 1u << c.layer;
+    EXPECT_EQ(Physics2D::OverlapPoint(c.inside, mask), box) << (kinematic ? "kinematic" : "dynamic");
+    EXPECT_EQ(Physics2D::OverlapPoint(c.outside), nullptr) << (kinematic ? "kinematic" : "dynamic");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, BodyNodeChangeTest,
+    ::testing::Values(
+        BodyNodeCase{"Moved", [](Node* n, Rigidbody2D*) { n->SetPosition({4, 0, 0}); }, {5.4f, 0}, {0, 0}, 3},
+        BodyNodeCase{"MovedThenRescaled",
+                     [](Node* n, Rigidbody2D*) {
+                       n->SetPosition({4, 0, 0});
+                       n->SetLocalScale({1, 3, 1});
+                     },
+                     {4, 1.4f}, {0, 0}, 3},
+        BodyNodeCase{"RescaledThenMoved",
+                     [](Node* n, Rigidbody2D*) {
+                       n->SetLocalScale({1, 3, 1});
+                       n->SetPosition({4, 0, 0});
+                     },
+                     {4, 1.4f}, {0, 0}, 3},
+        BodyNodeCase{"TurnedThenRelayered",
+                     [](Node* n, Rigidbody2D*) {
+                       n->SetRotationZ(90);
+                       n->SetLayer(5);
+                     },
+                     {0, 1.4f}, {1.4f, 0}, 5},
+        BodyNodeCase{"MovedUnderAScaledParent",
+                     [](Node* n, Rigidbody2D*) {
+                       Node* holder = Node::Create("Holder");
+                       holder->SetLocalScale({2, 2, 1});
+                       n->SetPosition({1, 0, 0});
+                       n->SetParent(holder, false);  // local (1, 0) at twice the size: (2, 0)
+                     },
+                     {4.9f, 0}, {0, 1.1f}, 3},
+        BodyNodeCase{"MovedOutOfTheSimulation",
+                     [](Node* n, Rigidbody2D* rb) {
+                       rb->SetSimulated(false);
+                       n->SetPosition({4, 0, 0});
+                       rb->SetSimulated(true);
+                     },
+                     {5.4f, 0}, {0, 0}, 3},
+        BodyNodeCase{"MovedThenRigidbodyDestroyed",
+                     [](Node* n, Rigidbody2D* rb) {
+                       n->SetPosition({4, 0, 0});
+                       Node::Destroy(rb);
+                     },
+                     {5.4f, 0}, {0, 0}, 3}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace zz::physics_test

@@ -2,6 +2,7 @@
 
 #include "engine/core/node.h"
 #include "engine/input/screen.h"
+#include "engine/render/ui/graphic.h"
 #include "engine/render/ui/rect_transform.h"
 #include "engine/render/ui/ui_system.h"
 
@@ -38,6 +39,7 @@ Vec2 Canvas::size() const {
 RectTransform* Canvas::rectTransform() const { return RectTransform::Of(node()); }
 
 void Canvas::Awake() {
+  graphics_.reserve(kReservedGraphics);
   UISystem::Get();  // pointers reach every canvas
   if (!rectTransform()) node()->AddComponent<RectTransform>();
   Refresh();
@@ -70,6 +72,25 @@ void Canvas::Refresh() {
   fittedReference_ = referenceResolution;
   fittedMode_ = scaleMode;
   fittedMatch_ = matchWidthOrHeight;
+}
+
+namespace {
+void CollectGraphics(const Node* n, std::vector<Graphic*>& out) {
+  for (size_t i = 0; i < n->componentCount(); ++i)
+    if (auto* g = dynamic_cast<Graphic*>(n->component(i))) out.push_back(g);
+  for (size_t i = 0; i < n->childCount(); ++i) CollectGraphics(n->child(i), out);
+}
+}  // namespace
+
+const std::vector<Graphic*>& Canvas::GraphicsInDrawingOrder() {
+  if (graphicsKnown_ && graphicsTree_ == Node::hierarchyVersion() && graphicsChanges_ == Graphic::changes())
+    return graphics_;
+  graphics_.clear();
+  CollectGraphics(node(), graphics_);
+  graphicsKnown_ = true;
+  graphicsTree_ = Node::hierarchyVersion();
+  graphicsChanges_ = Graphic::changes();
+  return graphics_;
 }
 
 }  // namespace zz

@@ -16,9 +16,11 @@
 #include "engine/core/math.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace zz {
 
+class Graphic;
 class RectTransform;
 
 enum class CanvasScaleMode {
@@ -64,6 +66,19 @@ class Canvas : public Component {
   void Update() override;
 
  private:
+  friend class UISystem;
+  // Enough for a screen's widgets (the start screen with its store has about 450), so the first
+  // press makes the list without allocating.
+  static constexpr size_t kReservedGraphics = 512;
+  // Every graphic of the canvas's subtree, active or not, in drawing order (a node's own, then
+  // its children's, each in order), as a walk of the tree meets them. Made again only when a
+  // node changed parent or a graphic was made or destroyed since: nothing else reorders a tree.
+  const std::vector<Graphic*>& GraphicsInDrawingOrder();
+
+  std::vector<Graphic*> graphics_;
+  bool graphicsKnown_ = false;
+  uint32_t graphicsTree_ = 0;     // Node::hierarchyVersion() when the list was made
+  uint32_t graphicsChanges_ = 0;  // Graphic::changes() then
   uint32_t fittedScreen_ = UINT32_MAX;
   float fittedScale_ = 0;
   Vec2 fittedReference_{};

@@ -5,6 +5,8 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 
+#include <cstdint>
+
 namespace zz {
 
 class Material;
@@ -12,6 +14,14 @@ class RectTransform;
 
 class Graphic : public Component {
  public:
+  Graphic() { ++changes_; }
+  ~Graphic() override { ++changes_; }
+  Graphic(const Graphic&) = delete;
+  Graphic& operator=(const Graphic&) = delete;
+
+  // Bumped whenever a graphic is made or destroyed, anywhere.
+  static uint32_t changes() { return changes_; }
+
   Color color = Color::White();
   Material* material = nullptr;  // not owned; null: the default UI drawing
   // Takes pointer hits (and so hides the widgets below it from the pointer).
@@ -24,6 +34,9 @@ class Graphic : public Component {
 
  protected:
   void Awake() override;
+
+ private:
+  static inline uint32_t changes_ = 0;
 };
 
 }  // namespace zz

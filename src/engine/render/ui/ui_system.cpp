@@ -12,13 +12,14 @@
 namespace zz {
 namespace {
 
-// The last raycast-target graphic under the point in drawing order: a node's own graphic,
-// then its children in order, so later siblings and deeper children win.
-void RaycastTree(Node* n, Vec2 p, Graphic*& best) {
-  if (!n->activeInHierarchy()) return;
-  for (size_t i = 0; i < n->componentCount(); ++i)
-    if (auto* g = dynamic_cast<Graphic*>(n->component(i)); g && g->alive() && g->Raycast(p)) best = g;
-  for (size_t i = 0; i < n->childCount(); ++i) RaycastTree(n->child(i), p, best);
+// The last raycast-target graphic under the point in drawing order (a node's own graphic, then
+// its children in order, so later siblings and deeper children win) among those on active nodes.
+Graphic* LastHit(const std::vector<Graphic*>& inDrawingOrder, Vec2 p) {
+  for (auto it = inDrawingOrder.rbegin(); it != inDrawingOrder.rend(); ++it) {
+    Graphic* g = *it;
+    if (g->alive() && g->node()->activeInHierarchy() && g->Raycast(p)) return g;
+  }
+  return nullptr;
 }
 
 // A canvas on the node or above it that takes pointers: a walk of the scenes stops there.
@@ -127,11 +128,8 @@ void UISystem::CollectCanvases() {
 
 Graphic* UISystem::RaycastTopmost(Vec2 p) {
   CollectCanvases();
-  for (int i = canvasCount_ - 1; i >= 0; --i) {
-    Graphic* best = nullptr;
-    RaycastTree(canvases_[i]->node(), p, best);
-    if (best) return best;
-  }
+  for (int i = canvasCount_ - 1; i >= 0; --i)
+    if (Graphic* hit = LastHit(canvases_[i]->GraphicsInDrawingOrder(), p)) return hit;
   return nullptr;
 }
 

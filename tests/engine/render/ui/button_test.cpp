@@ -3,6 +3,7 @@
 #include "engine/render/ui/text.h"
 #include "engine/render/ui/ui_fixture.h"
 
+#include <functional>
 #include <string>
 
 namespace zz {
@@ -175,6 +176,35 @@ TEST_F(ButtonTest, TheTopmostRaycastTargetTakesTheHit) {
     }
     input().InjectPointerUp(540, 960);
     Frame();
+  }
+}
+
+TEST_F(ButtonTest, TheTopmostFollowsTheTreeAsItChangesBetweenPresses) {
+  Button* under = MakeButton("Under", canvasNode, {0, 0}, {300, 300});
+  UISystem& ui = UISystem::Get();
+  ASSERT_EQ(ui.ButtonAt({540, 960}), under);
+  Button* over = MakeButton("Over", canvasNode, {0, 0}, {300, 300});
+  RectTransform* top = Box("Top", canvasNode, {0, 0}, {1080, 1920});  // no graphic yet
+  Node* holder = Box("Holder", canvasNode, {0, 0}, {1080, 1920})->node();
+  struct Step {
+    const char* change;
+    std::function<void()> apply;
+    Button* expected;
+  };
+  Image* cover = nullptr;
+  const Step steps[] = {
+      {"a new button over it", [] {}, over},
+      {"moved under a later node", [&] { under->node()->SetParent(holder); }, under},
+      {"destroyed", [&] { Node::Destroy(under->node()); Frame(); }, over},
+      {"a picture added to a node on top", [&] { cover = top->node()->AddComponent<Image>(); }, nullptr},
+      {"that picture's node hidden", [&] { top->node()->SetActive(false); }, over},
+      {"shown again", [&] { top->node()->SetActive(true); }, nullptr},
+      {"that picture destroyed", [&] { Node::Destroy(cover); Frame(); }, over},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.change);
+    s.apply();
+    EXPECT_EQ(ui.ButtonAt({540, 960}), s.expected);
   }
 }
 

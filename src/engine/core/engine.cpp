@@ -9,33 +9,74 @@
 
 namespace zz {
 
-Engine& Engine::Get() {
-  static Engine* engine = new Engine();
-  return *engine;
+namespace {
+
+constexpr size_t kReservedSystems = 32;
+
+}  // namespace
+
+Engine& Engine::Make() {
+  instance_ = new Engine();
+  return *instance_;
+}
+
+Engine::Engine() {
+  systems_.reserve(kReservedSystems);
+  for (auto& phase : phases_) phase.reserve(kReservedSystems);
 }
 
 void Engine::AddSystem(FrameSystem* system, int order) {
-  RemoveSystem(system);
+  std::erase_if(systems_, [system](const Entry& e) { return e.system == system; });
   systems_.push_back({system, order});
   std::stable_sort(systems_.begin(), systems_.end(),
                    [](const Entry& a, const Entry& b) { return a.order < b.order; });
+  RebuildPhases();
 }
 
 void Engine::RemoveSystem(FrameSystem* system) {
   std::erase_if(systems_, [system](const Entry& e) { return e.system == system; });
+  RebuildPhases();
+}
+
+void Engine::RebuildPhases() {
+  for (int p = 0; p < FrameSystem::kPhaseCount; ++p) {
+    phases_[p].clear();
+    for (const Entry& e : systems_)
+      if (!e.system->lacks(p)) phases_[p].push_back(e.system);
+  }
+}
+
+template <class Call>
+void Engine::RunPhase(int phase, Call call) {
+  std::vector<FrameSystem*>& list = phases_[phase];
+  for (size_t i = 0; i < list.size();) {
+    FrameSystem* system = list[i];
+    call(system);
+    if (i < list.size() && list[i] == system) {
+      if (system->lacks(phase))
+        list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+      else
+        ++i;
+      continue;
+    }
+    // It added or removed systems as it ran: go on after it, or, if it took itself out (and
+    // perhaps freed itself), with the one now in its place.
+    if (auto at = std::find(list.begin(), list.end(), system); at != list.end())
+      i = static_cast<size_t>(at - list.begin()) + 1;
+  }
 }
 
 void Engine::Frame(double realDeltaSeconds) {
   Time::BeginFrame(realDeltaSeconds);
 
-  for (size_t i = 0; i < systems_.size(); ++i) systems_[i].system->PollInput();
+  RunPhase(FrameSystem::kPollInput, [](FrameSystem* s) { s->PollInput(); });
 
   accumulator_ += Time::deltaTime();
   int steps = 0;
   const double fixed = Time::fixedDeltaTime();
   // A hair of slack so that 50 steps a second from 1/60 s frames do not drift by rounding.
   while (accumulator_ + 1e-9 >= fixed && steps < kMaxFixedStepsPerFrame) {
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i].system->FixedStep(static_cast<float>(fixed));
+    RunPhase(FrameSystem::kFixedStep, [fixed](FrameSystem* s) { s->FixedStep(static_cast<float>(fixed)); });
     accumulator_ -= fixed;
     ++steps;
   }
@@ -48,16 +89,15 @@ void Engine::Frame(double realDeltaSeconds) {
   World::RunUpdates();
 
   RoutineScheduler::ResumeDue();
-  for (size_t i = 0; i < systems_.size(); ++i) systems_[i].system->AfterRoutines();
+  RunPhase(FrameSystem::kAfterRoutines, [](FrameSystem* s) { s->AfterRoutines(); });
 
   World::RunLateUpdates();
 
-  if (renderEnabled)
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i].system->Render(alpha_);
+  if (renderEnabled) RunPhase(FrameSystem::kRender, [this](FrameSystem* s) { s->Render(alpha_); });
 
   World::FlushDestroyed();
   SceneManager::ProcessPendingLoad();
-  for (size_t i = 0; i < systems_.size(); ++i) systems_[i].system->EndOfFrame();
+  RunPhase(FrameSystem::kEndOfFrame, [](FrameSystem* s) { s->EndOfFrame(); });
 }
 
 void Engine::RunFrames(int count) {

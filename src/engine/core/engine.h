@@ -24,17 +24,25 @@
 
 namespace zz {
 
-// A subsystem driven by the frame loop (input, physics, tweens, drawing, audio).
+// A subsystem driven by the frame loop (input, physics, tweens, drawing, audio). A phase a
+// system does not override runs once for it and is then skipped.
 class FrameSystem {
  public:
   virtual ~FrameSystem() = default;
-  virtual void PollInput() {}
-  virtual void FixedStep(float /*fixedDeltaTime*/) {}
-  virtual void AfterRoutines() {}
-  virtual void Render(float /*alpha*/) {}
-  virtual void EndOfFrame() {}
+  virtual void PollInput() { Lacks(kPollInput); }
+  virtual void FixedStep(float /*fixedDeltaTime*/) { Lacks(kFixedStep); }
+  virtual void AfterRoutines() { Lacks(kAfterRoutines); }
+  virtual void Render(float /*alpha*/) { Lacks(kRender); }
+  virtual void EndOfFrame() { Lacks(kEndOfFrame); }
   // Called when the engine is reset, so a system drops what it holds of the old world.
   virtual void OnReset() {}
+
+ private:
+  friend class Engine;
+  enum Phase : uint8_t { kPollInput, kFixedStep, kAfterRoutines, kRender, kEndOfFrame, kPhaseCount };
+  void Lacks(Phase phase) { lacking_ |= static_cast<uint8_t>(1u << phase); }
+  bool lacks(int phase) const { return (lacking_ >> phase) & 1u; }
+  uint8_t lacking_ = 0;
 };
 
 class Engine {
@@ -42,7 +50,8 @@ class Engine {
   static constexpr double kHeadlessFrame = 1.0 / 60.0;
   static constexpr int kMaxFixedStepsPerFrame = 8;
 
-  static Engine& Get();
+  // Asked for every frame: once made, one load and test (the engine runs on the main thread).
+  static Engine& Get() { return instance_ ? *instance_ : Make(); }
 
   // Systems run in ascending `order` within each phase; the engine does not own them.
   void AddSystem(FrameSystem* system, int order);
@@ -77,7 +86,18 @@ class Engine {
     FrameSystem* system;
     int order;
   };
+  // Calls `call` on each system of the phase in order, dropping those found to lack it.
+  template <class Call>
+  void RunPhase(int phase, Call call);
+  void RebuildPhases();
+
+  Engine();
+  static Engine& Make();
+
+  static inline Engine* instance_ = nullptr;
   std::vector<Entry> systems_;
+  // Per phase, the systems that take part in it, in order.
+  std::vector<FrameSystem*> phases_[FrameSystem::kPhaseCount];
   double accumulator_ = 0;
   float alpha_ = 0;
   int lastFixedSteps_ = 0;

@@ -72,14 +72,19 @@ struct Entry {
   bool done = false;
 };
 
+// Looked at every frame: once made, one load and test (routines run on the main thread only).
+std::vector<Entry>* g_entries = nullptr;
+
 std::vector<Entry>& Entries() {
-  static std::vector<Entry>* entries = [] {
-    auto* v = new std::vector<Entry>();
-    v->reserve(256);
-    return v;
-  }();
-  return *entries;
+  if (!g_entries) {
+    g_entries = new std::vector<Entry>();
+    g_entries->reserve(256);
+  }
+  return *g_entries;
 }
+
+// Some entry has ended (done or stopped) since the last collection.
+bool g_anyEnded = false;
 
 uint32_t g_nextId = 1;
 uint32_t g_startingParent = 0;  // the routine whose await started the routine being started
@@ -102,10 +107,10 @@ void Resume(uint32_t id) {
   h.resume();
   e = Find(id);  // the list may have grown while it ran
   e->running = false;
-  if (h.done()) e->done = true;
+  if (h.done()) e->done = g_anyEnded = true;
   if (std::exception_ptr ex = h.promise().exception) {
     h.promise().exception = nullptr;
-    e->done = true;
+    e->done = g_anyEnded = true;
     std::rethrow_exception(ex);
   }
 }
@@ -130,7 +135,7 @@ bool Due(const Entry& e) {
 void StopTree(uint32_t id) {
   for (Entry& e : Entries()) {
     if (e.id == id && !e.stopped) {
-      e.stopped = true;
+      e.stopped = g_anyEnded = true;
       for (Entry& c : Entries())
         if (c.parentId == id && !c.stopped) StopTree(c.id);
       return;
@@ -214,17 +219,21 @@ void RoutineScheduler::ResumeDue() {
 }
 
 void RoutineScheduler::Collect() {
+  if (!g_anyEnded) return;
   auto& entries = Entries();
   size_t keep = 0;
+  bool endedStillRunning = false;
   for (size_t i = 0; i < entries.size(); ++i) {
     Entry e = entries[i];
     if (!Live(e) && !e.running) {
       e.handle.destroy();
       continue;
     }
+    endedStillRunning |= !Live(e);
     entries[keep++] = e;
   }
   entries.resize(keep);
+  g_anyEnded = endedStillRunning;
 }
 
 void RoutineScheduler::Reserve(int count, std::size_t frameBytes) {
@@ -236,6 +245,7 @@ void RoutineScheduler::Reserve(int count, std::size_t frameBytes) {
 
 void RoutineScheduler::Clear() {
   for (Entry& e : Entries()) e.stopped = true;
+  g_anyEnded = true;
   Collect();
 }
 

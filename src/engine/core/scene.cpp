@@ -24,10 +24,10 @@ std::vector<Registered>& Registry() {
   return registry;
 }
 
-std::optional<PendingLoad>& Pending() {
-  static std::optional<PendingLoad> pending;
-  return pending;
-}
+// Looked at every frame: a plain global (constant-initialised, no guard on each look).
+std::optional<PendingLoad> g_pending;
+
+std::optional<PendingLoad>& Pending() { return g_pending; }
 
 bool ValidIndex(int i) { return i >= 0 && i < static_cast<int>(Registry().size()); }
 

@@ -66,9 +66,13 @@ struct World::State {
   }
 };
 
+World::State* World::state_ = nullptr;
+
+// Asked for several times a frame: once made, one load and test. The engine runs on the main
+// thread only.
 World::State& World::S() {
-  static State* state = new State();
-  return *state;
+  if (!state_) state_ = new State();
+  return *state_;
 }
 
 namespace {

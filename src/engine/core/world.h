@@ -50,6 +50,7 @@ class World {
  private:
   struct State;
   static State& S();
+  static State* state_;
   friend class Component;
   friend class Node;
   static void Enable(Component* c);

@@ -206,5 +206,44 @@ TEST_F(TimeRoutineTest, AnExceptionInARoutineReachesTheFrame) {
   EXPECT_EQ(RoutineScheduler::RunningCount(), 0u);
 }
 
+// Sets its flag when the routine's frame, and with it the routine's locals, is let go of.
+struct Released {
+  bool* flag;
+  ~Released() { *flag = true; }
+};
+
+Routine HoldsUntilEnded(bool* released, Host* host, bool stopsItself) {
+  Released local{released};
+  co_await NextFrame();
+  if (stopsItself) host->StopAllRoutines();  // ends this very routine while it runs
+  co_await NextFrame();
+}
+
+TEST_F(TimeRoutineTest, AnEndedRoutineLetsGoOfItsLocalsByTheFrameEnd) {
+  struct Case {
+    const char* how;
+    bool stopsItself;
+    void (*end)(Host* host, RoutineHandle h);  // after the routine's first wait began
+  };
+  const Case cases[] = {
+      {"runs to its end", false, [](Host*, RoutineHandle) {}},
+      {"stopped while waiting", false, [](Host* h, RoutineHandle r) { h->StopRoutine(r); }},
+      {"stops itself while running", true, [](Host*, RoutineHandle) {}},
+      {"owner destroyed", false, [](Host* h, RoutineHandle) { Node::Destroy(h->node()); }},
+  };
+  for (const Case& c : cases) {
+    Engine::Get().Reset();
+    Host* host = MakeHost();
+    int ticks = 0;
+    MakeHost()->StartRoutine(Forever(&ticks));  // another one still going all along
+    bool released = false;
+    RoutineHandle h = host->StartRoutine(HoldsUntilEnded(&released, host, c.stopsItself));
+    c.end(host, h);
+    Engine::Get().RunFrames(3);
+    EXPECT_TRUE(released) << c.how;
+    EXPECT_EQ(RoutineScheduler::RunningCount(), 1u) << c.how;
+  }
+}
+
 }  // namespace
 }  // namespace zz

@@ -219,16 +219,18 @@ void Node::SetPosition(Vec3 world) {
   SetLocalPosition(parent_ ? parent_->InverseTransformPoint(world) : world);
 }
 
-float Node::rotationZ() const {
-  float z = localEuler_.z;
-  for (const Node* p = parent_; p; p = p->parent_) z += p->localEuler_.z;
-  return z;
-}
-
 void Node::SetRotationZ(float degrees) {
   Vec3 e = localEuler_;
   e.z = degrees - (parent_ ? parent_->rotationZ() : 0.0f);
   SetLocalEulerAngles(e);
+}
+
+void Node::SetPositionAndRotationZ(Vec3 world, float degrees) {
+  // Both depend only on the parent, so neither changes what the other computes.
+  localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+  localEuler_.z = degrees - (parent_ ? parent_->rotationZ() : 0.0f);
+  positionDirty_ = true;
+  MarkTransformDirty(NodeChange::Moved);
 }
 
 Vec3 Node::lossyScale() const {

@@ -57,8 +57,15 @@ class Node : public Object {
   Vec3 position() const;
   void SetPosition(Vec3 world);
   // World rotation about z in degrees (the sum of the z angles up the tree); the game is 2D.
-  float rotationZ() const;
+  float rotationZ() const {
+    float z = localEuler_.z;
+    for (const Node* p = parent_; p; p = p->parent_) z += p->localEuler_.z;
+    return z;
+  }
   void SetRotationZ(float degrees);
+  // SetPosition(world) and SetRotationZ(degrees) as one change (what a body's step does to
+  // its node).
+  void SetPositionAndRotationZ(Vec3 world, float degrees);
   Vec3 lossyScale() const;
   Vec3 TransformPoint(Vec3 local) const;
   Vec3 InverseTransformPoint(Vec3 world) const;

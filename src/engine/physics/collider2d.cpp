@@ -46,12 +46,6 @@ bool Collider2D::Placed::SameAs(const Placed& o) const {
          Close(hy, o.hy) && Close(radius, o.radius);
 }
 
-Pose2D Collider2D::SafePose(const Node& node) {
-  // A root's world pose is its local one: no need for its world matrix.
-  const Vec3 p = node.parent() ? node.position() : node.localPosition();
-  return {{Finite(p.x), Finite(p.y)}, Finite(node.rotationZ())};
-}
-
 void Collider2D::OnEnable() {
   wanted_ = true;
   PhysicsWorld& w = PhysicsWorld::Get();

@@ -20,7 +20,9 @@
 #include "engine/core/math.h"
 #include "engine/core/node.h"
 #include "engine/physics/physics_material2d.h"
+#include "engine/physics/rigidbody2d.h"
 
+#include <cmath>
 #include <cstdint>
 #include <optional>
 
@@ -31,8 +33,6 @@ namespace zz {
 
 class Node;
 class PhysicsWorld;
-class Rigidbody2D;
-struct Pose2D;
 
 // The one primitive a collider is made of, in its node's local frame before scaling.
 struct ColliderShape2D {
@@ -121,8 +121,14 @@ class Collider2D : public Component, private NodeWatcher {
   void ApplyMaterial();
   // Before each step: follows layer changes and moves made by code.
   void SyncWithNode();
-  // The node's world pose, with anything not finite read as 0.
-  static Pose2D SafePose(const Node& node);
+  // The node's world pose, with anything not finite read as 0 (read for every moving body at
+  // every frame's end: inline).
+  static Pose2D SafePose(const Node& node) {
+    const auto finite = [](float v) { return std::isfinite(v) ? v : 0.0f; };
+    // A root's world pose is its local one: no need for its world matrix.
+    const Vec3 p = node.parent() ? node.position() : node.localPosition();
+    return {{finite(p.x), finite(p.y)}, finite(node.rotationZ())};
+  }
 
   uint32_t id_;
   bool isTrigger_ = false;

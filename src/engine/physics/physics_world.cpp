@@ -250,6 +250,7 @@ void PhysicsWorld::SyncChangedColliders() {
   // Only colliders whose nodes changed can have anything to sync; they go in the order of the
   // list of all colliders, so Box2D hears of the changes in the same order as if every
   // collider were visited.
+  if (toSync_.empty()) return;
   syncing_.swap(toSync_);
   std::sort(syncing_.begin(), syncing_.end(), [](const Collider2D* a, const Collider2D* b) { return a->slot_ < b->slot_; });
   for (Collider2D* c : syncing_) {
@@ -261,18 +262,19 @@ void PhysicsWorld::SyncChangedColliders() {
 
 void PhysicsWorld::FixedStep(float dt) {
   // 1. What code changed since the last step.
+  // The body phases change no list of the world (they call no code of the game's).
   stepClock_ += dt;
-  for (size_t i = 0; i < bodies_.size(); ++i) bodies_[i]->BeforeStep(stepClock_, dt);
+  for (Rigidbody2D* rb : bodies_) rb->BeforeStep(stepClock_, dt);
   SyncChangedColliders();
   // Pairs for shapes made or moved since the last step, so this step already updates them.
   FindNewContacts();
-  for (size_t i = 0; i < bodies_.size(); ++i) bodies_[i]->RestWhileIdle();
+  for (Rigidbody2D* rb : bodies_) rb->RestWhileIdle();
 
   // 2. The step.
   world_->Step(dt, velocityIterations, positionIterations);
 
   // 3. Poses back to the nodes.
-  for (size_t i = 0; i < bodies_.size(); ++i) bodies_[i]->AfterStep();
+  for (Rigidbody2D* rb : bodies_) rb->AfterStep();
 
   // 4. Events: code in the callbacks may switch colliders off, which queues more events for
   // the next step, never into the list being delivered.
@@ -286,7 +288,7 @@ void PhysicsWorld::EndOfFrame() {
   // The simulation trails game time by what the frame loop keeps for the next step.
   const double now = Time::timeAsDouble();
   stepClock_ = now - static_cast<double>(Engine::Get().interpolationAlpha()) * Time::fixedDeltaTime();
-  for (size_t i = 0; i < bodies_.size(); ++i) bodies_[i]->SampleNode(now);
+  for (Rigidbody2D* rb : bodies_) rb->SampleNode(now);
 }
 
 }  // namespace zz

@@ -332,14 +332,20 @@ void Rigidbody2D::AfterStep() {
 
   Node& n = *node();
   if (moved) {
-    if (n.parent())
-      n.SetPosition({current_.position.x, current_.position.y, n.position().z});
+    const Vec3 at{current_.position.x, current_.position.y, (n.parent() ? n.position() : n.localPosition()).z};
+    if (turned)
+      n.SetPositionAndRotationZ(at, current_.rotation);
+    else if (n.parent())
+      n.SetPosition(at);
     else
-      n.SetLocalPosition({current_.position.x, current_.position.y, n.localPosition().z});
+      n.SetLocalPosition(at);
+  } else {
+    n.SetRotationZ(current_.rotation);
   }
-  if (turned) n.SetRotationZ(current_.rotation);
-  // The node now agrees with the body; so do the nodes of the colliders that moved with it.
+  // The node now agrees with the body; so do the nodes below it of the colliders that moved
+  // with it (those on the node itself heed only its scale and layer).
   nodeVersion_ = n.transformVersion();
+  if (n.childCount() == 0) return;
   for (b2Fixture* f = body_->GetFixtureList(); f; f = f->GetNext()) {
     Collider2D* c = PhysicsWorld::ColliderOf(f);
     c->nodeVersion_ = c->node()->transformVersion();

@@ -129,7 +129,7 @@ TEST_F(SceneGraphTest, SetPositionBelowAParentFollowsEveryChangeOfTheParent) {
 // World positions and matrices are cached apart: a position read between changes must never
 // keep a value that a change above it (a move, a turn, a scale, a new parent) made stale.
 TEST_F(SceneGraphTest, CachedWorldPoseFollowsEveryChangeAbove) {
-  enum class Op { Move, Turn, Scale, Reparent };
+  enum class Op { Move, Turn, Scale, Reparent, Place };
   struct Step {
     int node;  // 0 grand, 1 parent, 2 child, 3 another root
     Op op;
@@ -140,7 +140,8 @@ TEST_F(SceneGraphTest, CachedWorldPoseFollowsEveryChangeAbove) {
       {0, Op::Turn, {0, 0, -45}},  {1, Op::Scale, {2, 0.5f, 1}}, {1, Op::Move, {-1, 4, 0}},
       {2, Op::Turn, {0, 0, 10}},   {0, Op::Scale, {3, 3, 1}},   {1, Op::Reparent, {}},
       {3, Op::Turn, {0, 0, 90}},   {3, Op::Move, {7, 7, 0}},    {2, Op::Move, {0, 0, 0}},
-      {1, Op::Turn, {10, 20, 30}}, {0, Op::Move, {0, 1, 0}},
+      {1, Op::Turn, {10, 20, 30}}, {0, Op::Move, {0, 1, 0}},    {2, Op::Place, {3, -1, 25}},
+      {1, Op::Place, {0.5f, 2, -60}}, {0, Op::Place, {-2, 0, 15}},
   };
   Node* other = Node::Create("Other");
   Node* grand = Node::Create("Grand");
@@ -154,6 +155,7 @@ TEST_F(SceneGraphTest, CachedWorldPoseFollowsEveryChangeAbove) {
       case Op::Turn: n->SetLocalEulerAngles(s.value); break;
       case Op::Scale: n->SetLocalScale(s.value); break;
       case Op::Reparent: n->SetParent(other, false); break;
+      case Op::Place: n->SetPositionAndRotationZ({s.value.x, s.value.y, 0}, s.value.z); break;
     }
     // The same locals on a tree made afresh, with nothing cached.
     Node* freshTop = Node::Create("FreshTop");
@@ -175,6 +177,36 @@ TEST_F(SceneGraphTest, CachedWorldPoseFollowsEveryChangeAbove) {
     EXPECT_EQ(parent->InverseTransformPoint({2, 3, 0}), freshParent->InverseTransformPoint({2, 3, 0}));
     Node::Destroy(freshTop);
     Engine::Get().RunFrames(1);
+  }
+}
+
+TEST_F(SceneGraphTest, PlacingANodeIsMovingItThenTurningIt) {
+  // Under a turned, scaled parent, with a child of its own, as a root: the same bits either way.
+  for (const bool underParent : {true, false}) {
+    Node* nodes[2];
+    Node* children[2];
+    for (int way = 0; way < 2; ++way) {
+      Node* parent = Node::Create("Parent");
+      parent->SetLocalPosition({1, -2, 0});
+      parent->SetLocalEulerAngles({0, 0, 33});
+      parent->SetLocalScale({1.5f, 0.75f, 1});
+      nodes[way] = Node::Create("Node", underParent ? parent : nullptr);
+      nodes[way]->SetLocalPosition({0.3f, 0.7f, 0.5f});
+      children[way] = Node::Create("Child", nodes[way]);
+      children[way]->SetLocalPosition({1, 1, 0});
+      (void)children[way]->position();  // cached before the change
+      const Vec3 to{2.25f, -1.5f, 0.5f};
+      if (way == 0) {
+        nodes[way]->SetPosition(to);
+        nodes[way]->SetRotationZ(-71.5f);
+      } else {
+        nodes[way]->SetPositionAndRotationZ(to, -71.5f);
+      }
+    }
+    EXPECT_EQ(nodes[0]->localPosition(), nodes[1]->localPosition()) << underParent;
+    EXPECT_EQ(nodes[0]->localEulerAngles(), nodes[1]->localEulerAngles()) << underParent;
+    EXPECT_EQ(nodes[0]->rotationZ(), nodes[1]->rotationZ()) << underParent;
+    EXPECT_EQ(children[0]->position(), children[1]->position()) << underParent;
   }
 }
 

@@ -197,6 +197,7 @@ void Collider2D::CreateFixture(b2Body& body, const Node& frame) {
   placedScale_ = {std::fabs(scale.x), std::fabs(scale.y)};
   layer_ = node()->layer();
   fixture_ = body.CreateFixture(&def);
+  PhysicsWorld::Get().ShapesMoved();
 }
 
 void Collider2D::ApplyMaterial() {
@@ -220,6 +221,7 @@ void Collider2D::SyncWithNode() {
   if (fixture_ && n.layer() != layer_) {
     layer_ = n.layer();
     fixture_->Refilter();
+    PhysicsWorld::Get().ShapesMoved();
   }
   const uint32_t version = n.transformVersion();
   if (version == nodeVersion_) return;
@@ -246,7 +248,10 @@ void Collider2D::SyncWithNode() {
     const Pose2D pose = SafePose(n);
     const b2Vec2 at(pose.position.x, pose.position.y);
     const float angle = pose.rotation * kDeg2Rad;
-    if (ownBody_->GetPosition() != at || ownBody_->GetAngle() != angle) ownBody_->SetTransform(at, angle);
+    if (ownBody_->GetPosition() != at || ownBody_->GetAngle() != angle) {
+      ownBody_->SetTransform(at, angle);
+      w.ShapesMoved();
+    }
     const Vec3 scale = n.lossyScale();
     if (std::fabs(scale.x) == placedScale_.x && std::fabs(scale.y) == placedScale_.y) return;
   }

@@ -65,6 +65,7 @@ void PhysicsWorld::OnReset() {
   held_.clear();
   pairs_.Clear();
   keeping_ = 0;
+  shapesMoved_ = false;
   stepClock_ = 0;
   masks_.fill(0xFFFFFFFFu);
   velocityIterations = 8;
@@ -90,6 +91,7 @@ void PhysicsWorld::SetLayerMeets(int layer1, int layer2, bool meet) {
 void PhysicsWorld::RefilterAll() {
   for (b2Body* b = world_->GetBodyList(); b; b = b->GetNext())
     for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) f->Refilter();
+  ShapesMoved();
 }
 
 void PhysicsWorld::AddBody(Rigidbody2D& rb) {
@@ -244,6 +246,7 @@ bool PhysicsWorld::FixtureOverlaps(const b2Fixture& fixture, const b2Shape& shap
 void PhysicsWorld::FindNewContacts() {
   // Box2D offers its contact manager only as const; the world itself is not.
   const_cast<b2ContactManager&>(world_->GetContactManager()).FindNewContacts();
+  shapesMoved_ = false;
 }
 
 void PhysicsWorld::SyncChangedColliders() {
@@ -267,7 +270,8 @@ void PhysicsWorld::FixedStep(float dt) {
   for (Rigidbody2D* rb : bodies_) rb->BeforeStep(stepClock_, dt);
   SyncChangedColliders();
   // Pairs for shapes made or moved since the last step, so this step already updates them.
-  FindNewContacts();
+  // Box2D's step leaves none waiting, so with nothing of ours moved there are none to find.
+  if (shapesMoved_) FindNewContacts();
   for (Rigidbody2D* rb : bodies_) rb->RestWhileIdle();
 
   // 2. The step.

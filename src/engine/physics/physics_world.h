@@ -93,6 +93,9 @@ class PhysicsWorld final : public FrameSystem, public b2ContactListener, public 
   // removes many shapes without stepping (the layout tool) calls this between batches so its
   // cost stays linear.
   void FindNewContacts();
+  // Code of ours gave Box2D a shape to pair anew (made, moved, refiltered, or its body's type
+  // changed) since Box2D last looked for pairs: the next step looks before it starts.
+  void ShapesMoved() { shapesMoved_ = true; }
 
   // Whether the fixture's shape contains the world point / overlaps the shape at `xf`.
   static bool FixtureOverlaps(const b2Fixture& fixture, const b2Shape& shape, const b2Transform& xf);
@@ -156,6 +159,7 @@ class PhysicsWorld final : public FrameSystem, public b2ContactListener, public 
   std::vector<Event> delivering_;
   std::vector<Held> held_;
   int keeping_ = 0;
+  bool shapesMoved_ = false;
   uint32_t rigidbodyEpoch_ = 0;
   // Game time in seconds that the simulation has reached.
   double stepClock_ = 0;

@@ -137,6 +137,7 @@ void Rigidbody2D::SetBodyType(RigidbodyType2D type) {
   // Box2D drops the body's contacts on a type change; those that go on must not restart.
   PhysicsWorld::KeepContacts keep;
   body_->SetType(ToBox2D(type));
+  PhysicsWorld::Get().ShapesMoved();
   idleSteps_ = 0;
   ApplyMass();
   ResetSamples();
@@ -269,6 +270,7 @@ void Rigidbody2D::BeforeStep(double stepEnd, float dt) {
       samplePrevious_ = sampleCurrent_;
       body_->SetTransform(b2Vec2(sampleCurrent_.position.x, sampleCurrent_.position.y),
                           sampleCurrent_.rotation * kDeg2Rad);
+      PhysicsWorld::Get().ShapesMoved();
       body_->SetLinearVelocity(b2Vec2_zero);
       body_->SetAngularVelocity(0);
       previous_ = current_ = sampleCurrent_;
@@ -283,6 +285,7 @@ void Rigidbody2D::BeforeStep(double stepEnd, float dt) {
   nodeVersion_ = version;
   const Pose2D pose = NodePose();
   body_->SetTransform(b2Vec2(pose.position.x, pose.position.y), pose.rotation * kDeg2Rad);
+  PhysicsWorld::Get().ShapesMoved();
   previous_ = current_ = pose;
   teleported_ = true;
 }
@@ -320,6 +323,7 @@ void Rigidbody2D::AfterStep() {
       following_ = false;
       current_ = sampleCurrent_;
       body_->SetTransform(b2Vec2(current_.position.x, current_.position.y), current_.rotation * kDeg2Rad);
+      PhysicsWorld::Get().ShapesMoved();
       body_->SetLinearVelocity(b2Vec2_zero);
       body_->SetAngularVelocity(0);
     }

@@ -210,5 +210,62 @@ TEST_F(LayersTest, ASolidTurnedIntoATriggerAreaMeetsTheOtherKind) {
   (void)area;
 }
 
+// A change between frames that lets two overlapping colliders meet is heard after the very
+// next step, whichever way it came: the step looks for new pairs before it starts.
+struct MeetCase {
+  const char* name;
+  void (*before)(Node* ball, Node*& box);  // they overlap but do not meet
+  void (*change)(Node* ball, Node*& box);  // now they do
+};
+void PrintTo(const MeetCase& c, std::ostream* os) { *os << c.name; }
+
+Node* SolidBox(Vec2 at) {
+  Node* n = Node::Create("Box");
+  n->SetPosition({at.x, at.y, 0});
+  n->SetLayer(9);
+  n->AddComponent<BoxCollider2D>()->SetSize({1, 1});
+  return n;
+}
+
+class MeetAtOnceTest : public PhysicsTest, public ::testing::WithParamInterface<MeetCase> {};
+
+TEST_P(MeetAtOnceTest, ACollisionMadePossibleBetweenFramesBeginsInTheNextStep) {
+  Node* ball = MakeBall("Ball", {0, 0}, 8);
+  Node* box = nullptr;
+  GetParam().before(ball, box);
+  Engine::Get().RunFrames(3);
+  ASSERT_EQ(Hears(ball).Count("enter"), 0);
+  GetParam().change(ball, box);
+  Engine::Get().Frame(Time::fixedDeltaTime());
+  EXPECT_EQ(Engine::Get().lastFixedSteps(), 1);
+  EXPECT_EQ(Hears(ball).Count("enter", "Box"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, MeetAtOnceTest,
+    ::testing::Values(
+        MeetCase{"LayerChanged",
+                 [](Node*, Node*& box) {
+                   Physics2D::IgnoreLayerCollision(8, 9);
+                   box = SolidBox({0, 0});
+                 },
+                 [](Node*, Node*& box) { box->SetLayer(10); }},
+        MeetCase{"MatrixChanged",
+                 [](Node*, Node*& box) {
+                   Physics2D::IgnoreLayerCollision(8, 9);
+                   box = SolidBox({0, 0});
+                 },
+                 [](Node*, Node*&) { Physics2D::IgnoreLayerCollision(8, 9, false); }},
+        MeetCase{"BodyTypeChanged",
+                 [](Node* ball, Node*& box) {
+                   ball->GetComponent<Rigidbody2D>()->SetIsKinematic(true);  // meets no static collider
+                   box = SolidBox({0, 0});
+                 },
+                 [](Node* ball, Node*&) { ball->GetComponent<Rigidbody2D>()->SetIsKinematic(false); }},
+        MeetCase{"Moved", [](Node*, Node*& box) { box = SolidBox({6, 0}); },
+                 [](Node*, Node*& box) { box->SetPosition({0.2f, 0, 0}); }},
+        MeetCase{"Made", [](Node*, Node*&) {}, [](Node*, Node*& box) { box = SolidBox({0, 0}); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace zz::physics_test

@@ -219,6 +219,13 @@ void Node::SetPosition(Vec3 world) {
   SetLocalPosition(parent_ ? parent_->InverseTransformPoint(world) : world);
 }
 
+void Node::SetPositionAndLocalEulerAngles(Vec3 world, Vec3 degrees) {
+  localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+  localEuler_ = degrees;
+  positionDirty_ = true;  // a turn dirties the subtree's positions, not the node's own
+  MarkTransformDirty(NodeChange::Moved);
+}
+
 void Node::SetRotationZ(float degrees) {
   Vec3 e = localEuler_;
   e.z = degrees - (parent_ ? parent_->rotationZ() : 0.0f);

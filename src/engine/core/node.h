@@ -56,6 +56,9 @@ class Node : public Object {
 
   Vec3 position() const;
   void SetPosition(Vec3 world);
+  // SetLocalEulerAngles(degrees) then SetPosition(world) in one walk of the subtree (a spinning,
+  // drifting coin); the same numbers as the two calls.
+  void SetPositionAndLocalEulerAngles(Vec3 world, Vec3 degrees);
   // World rotation about z in degrees (the sum of the z angles up the tree); the game is 2D.
   float rotationZ() const {
     float z = localEuler_.z;

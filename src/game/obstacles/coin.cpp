@@ -41,16 +41,15 @@ void Coin::PutObstacle(int sideL, int sideR, bool randomPos) {
 void Coin::Upd(float delta) {
   Obstacle::Upd(delta);
   rot.z += -kSpinSpeed * delta;
-  node()->SetLocalEulerAngles(rot);
   if (magnitToPlayer && playerTr) {
     const Vec3 here = node()->position();
-    node()->SetPosition(here + (playerTr->position() - here) * kPullShare);
+    node()->SetPositionAndLocalEulerAngles(here + (playerTr->position() - here) * kPullShare, rot);
     return;
   }
   float& phase = coinLevel ? posX : posXRegular;
   phase += moveSpeed * delta;
   const float t = mathf::Clamp01((std::sin(phase) + 1) / 2);
-  node()->SetPosition({rightPointX + (leftPointX - rightPointX) * t, pos.y, pos.z});
+  node()->SetPositionAndLocalEulerAngles({rightPointX + (leftPointX - rightPointX) * t, pos.y, pos.z}, rot);
 }
 
 void Coin::PickCoin() {

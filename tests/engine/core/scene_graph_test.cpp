@@ -262,6 +262,55 @@ TEST_F(SceneGraphTest, AChildAtItsParentsOriginGetsTheBitsOfTheFullProduct) {
   Engine::Get().RunFrames(1);
 }
 
+// One walk for a move and a turn (a spinning, drifting coin) leaves the tree as the two calls
+// do, to the bit, with every cache asked for before each step.
+TEST_F(SceneGraphTest, MovingAndTurningAtOnceMatchesTheTwoCalls) {
+  struct Step {
+    Vec3 world, euler;
+  };
+  const Step steps[] = {
+      {{1, 2, 0}, {0, 0, 30}},     {{1.5f, 2, 0}, {0, 0, 29.5f}}, {{-3, 0.25f, 1}, {0, 0, -400}},
+      {{-0.0f, 0, 0}, {10, 20, 30}}, {{1e-30f, 7, 0}, {0, 0, 0}},  {{1, 2, 0}, {0, 0, 30}},
+  };
+  const auto bits = [](Vec3 v) {
+    return std::array<uint32_t, 3>{std::bit_cast<uint32_t>(v.x), std::bit_cast<uint32_t>(v.y),
+                                   std::bit_cast<uint32_t>(v.z)};
+  };
+  struct Tree {
+    Node *grand, *node, *child, *atOrigin;
+  };
+  const auto makeTree = [] {
+    Tree t;
+    t.grand = Node::Create("Grand");
+    t.grand->SetLocalPosition({0.3f, -2, 0});
+    t.grand->SetLocalEulerAngles({0, 0, 17});
+    t.grand->SetLocalScale({1.5f, 0.75f, 1});
+    t.node = Node::Create("Node", t.grand);
+    t.child = Node::Create("Child", t.node);
+    t.child->SetLocalPosition({0.4f, 0.1f, 0});
+    t.atOrigin = Node::Create("AtOrigin", t.node);
+    return t;
+  };
+  const Tree one = makeTree(), two = makeTree();
+  for (const Step& s : steps) {
+    for (const Tree* t : {&one, &two}) {  // every cache made and clean
+      t->child->TransformPoint({});
+      t->atOrigin->position();
+    }
+    const uint32_t versionBefore = one.atOrigin->transformVersion();
+    one.node->SetPositionAndLocalEulerAngles(s.world, s.euler);
+    two.node->SetLocalEulerAngles(s.euler);
+    two.node->SetPosition(s.world);
+    EXPECT_NE(one.atOrigin->transformVersion(), versionBefore);
+    EXPECT_EQ(bits(one.node->localPosition()), bits(two.node->localPosition()));
+    EXPECT_EQ(bits(one.node->position()), bits(two.node->position()));
+    EXPECT_EQ(bits(one.atOrigin->position()), bits(two.atOrigin->position()));
+    EXPECT_EQ(bits(one.child->position()), bits(two.child->position()));
+    EXPECT_EQ(bits(one.child->TransformPoint({1, 1, 0})), bits(two.child->TransformPoint({1, 1, 0})));
+    EXPECT_EQ(one.node->rotationZ(), two.node->rotationZ());
+  }
+}
+
 TEST_F(SceneGraphTest, ReparentKeepsWorldPoseOrLocalPose) {
   Node* a = Node::Create("A");
   a->SetLocalPosition({10, 0, 0});

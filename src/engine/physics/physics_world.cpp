@@ -26,6 +26,7 @@ PhysicsWorld& PhysicsWorld::Install() {
 
 PhysicsWorld::PhysicsWorld() : pairs_(kReservedEvents) {
   bodies_.reserve(kReservedBodies);
+  kinematic_.reserve(kReservedBodies);
   colliders_.reserve(kReservedColliders);
   toSync_.reserve(kReservedColliders);
   syncing_.reserve(kReservedColliders);
@@ -49,6 +50,7 @@ void PhysicsWorld::OnReset() {
   for (Rigidbody2D* rb : bodies_) {
     rb->body_ = nullptr;
     rb->slot_ = -1;
+    rb->kinematicSlot_ = -1;
   }
   for (Collider2D* c : colliders_) {
     c->fixture_ = nullptr;
@@ -58,6 +60,7 @@ void PhysicsWorld::OnReset() {
   }
   for (Collider2D* c : toSync_) c->toSync_ = false;
   bodies_.clear();
+  kinematic_.clear();
   colliders_.clear();
   toSync_.clear();
   pending_.clear();
@@ -98,6 +101,7 @@ void PhysicsWorld::AddBody(Rigidbody2D& rb) {
   if (rb.slot_ >= 0) return;
   rb.slot_ = static_cast<int32_t>(bodies_.size());
   bodies_.push_back(&rb);
+  ListKinematic(rb);
 }
 
 void PhysicsWorld::RemoveBody(Rigidbody2D& rb) {
@@ -107,6 +111,23 @@ void PhysicsWorld::RemoveBody(Rigidbody2D& rb) {
   bodies_[slot]->slot_ = slot;
   bodies_.pop_back();
   rb.slot_ = -1;
+  ListKinematic(rb);
+}
+
+void PhysicsWorld::ListKinematic(Rigidbody2D& rb) {
+  const bool wanted = rb.slot_ >= 0 && rb.bodyType_ == RigidbodyType2D::Kinematic;
+  const int32_t slot = rb.kinematicSlot_;
+  const bool listed = slot >= 0 && static_cast<size_t>(slot) < kinematic_.size() && kinematic_[slot] == &rb;
+  if (wanted == listed) return;
+  if (wanted) {
+    rb.kinematicSlot_ = static_cast<int32_t>(kinematic_.size());
+    kinematic_.push_back(&rb);
+    return;
+  }
+  kinematic_[slot] = kinematic_.back();
+  kinematic_[slot]->kinematicSlot_ = slot;
+  kinematic_.pop_back();
+  rb.kinematicSlot_ = -1;
 }
 
 void PhysicsWorld::AddCollider(Collider2D& c) {
@@ -272,7 +293,7 @@ void PhysicsWorld::FixedStep(float dt) {
   // Pairs for shapes made or moved since the last step, so this step already updates them.
   // Box2D's step leaves none waiting, so with nothing of ours moved there are none to find.
   if (shapesMoved_) FindNewContacts();
-  for (Rigidbody2D* rb : bodies_) rb->RestWhileIdle();
+  for (Rigidbody2D* rb : kinematic_) rb->RestWhileIdle();
 
   // 2. The step.
   world_->Step(dt, velocityIterations, positionIterations);
@@ -292,7 +313,7 @@ void PhysicsWorld::EndOfFrame() {
   // The simulation trails game time by what the frame loop keeps for the next step.
   const double now = Time::timeAsDouble();
   stepClock_ = now - static_cast<double>(Engine::Get().interpolationAlpha()) * Time::fixedDeltaTime();
-  for (Rigidbody2D* rb : bodies_) rb->SampleNode(now);
+  for (Rigidbody2D* rb : kinematic_) rb->SampleNode(now);
 }
 
 }  // namespace zz

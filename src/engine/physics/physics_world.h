@@ -51,6 +51,9 @@ class PhysicsWorld final : public FrameSystem, public b2ContactListener, public 
   // --- membership ---
   void AddBody(Rigidbody2D& rb);
   void RemoveBody(Rigidbody2D& rb);
+  // Puts a body in the simulation on the list of kinematic ones or takes it off, as its type
+  // now says (called on every change of type).
+  void ListKinematic(Rigidbody2D& rb);
   void AddCollider(Collider2D& c);
   void RemoveCollider(Collider2D& c);
   // The collider's node changed since the last step: bring the collider up to date then.
@@ -149,6 +152,8 @@ class PhysicsWorld final : public FrameSystem, public b2ContactListener, public 
   std::unique_ptr<b2World> world_;
   std::array<uint32_t, 32> masks_{};
   std::vector<Rigidbody2D*> bodies_;
+  // Those of them that are kinematic: only they sample their nodes and may rest.
+  std::vector<Rigidbody2D*> kinematic_;
   std::vector<Collider2D*> colliders_;
   // Colliders whose nodes changed since the last step, synced in the order of colliders_.
   std::vector<Collider2D*> toSync_;

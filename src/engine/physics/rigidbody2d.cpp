@@ -134,6 +134,7 @@ void Rigidbody2D::SetBodyType(RigidbodyType2D type) {
     angularVelocity_ = 0;
   }
   if (!body_) return;
+  PhysicsWorld::Get().ListKinematic(*this);
   // Box2D drops the body's contacts on a type change; those that go on must not restart.
   PhysicsWorld::KeepContacts keep;
   body_->SetType(ToBox2D(type));

@@ -131,7 +131,8 @@ class Rigidbody2D final : public Component {
   Pose2D NodePose() const;
 
   b2Body* body_ = nullptr;
-  int32_t slot_ = -1;  // index in the world's list of simulated bodies
+  int32_t slot_ = -1;           // index in the world's list of simulated bodies
+  int32_t kinematicSlot_ = -1;  // and in its list of kinematic ones
 
   RigidbodyType2D bodyType_ = RigidbodyType2D::Dynamic;
   bool simulated_ = true;

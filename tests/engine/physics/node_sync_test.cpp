@@ -539,5 +539,92 @@ INSTANTIATE_TEST_SUITE_P(
                      {5.4f, 0}, {0, 0}, 3}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Only kinematic bodies sample their nodes and may rest, so the world keeps a list of them;
+// whatever comes and goes, a kinematic body follows its node at the node's speed and one
+// that is not kinematic does not (its velocity stays its own).
+struct KinematicListCase {
+  const char* name;
+  void (*change)(Node* platform, Node* other);
+  bool follows;
+};
+void PrintTo(const KinematicListCase& c, std::ostream* os) { *os << c.name; }
+
+class KinematicListTest : public PhysicsTest, public ::testing::WithParamInterface<KinematicListCase> {};
+
+TEST_P(KinematicListTest, ABodyFollowsItsNodeExactlyWhileItIsKinematic) {
+  const KinematicListCase& c = GetParam();
+  auto makePlatform = [](const char* name, Vec2 at, bool kinematic) {
+    Node* n = MakeNode(name, at);
+    n->AddComponent<Rigidbody2D>()->SetIsKinematic(kinematic);
+    n->AddComponent<BoxCollider2D>()->SetSize({1, 0.5f});
+    return n;
+  };
+  Node* other = makePlatform("Other", {0, 5}, true);  // listed before the platform
+  Node* platform = makePlatform("Platform", {0, 0}, true);
+  Engine::Get().RunFrames(3);  // idle long enough to rest
+  c.change(platform, other);
+  Engine::Get().RunFrames(2);
+  platform->AddComponent<Slider>()->unitsPerSecond = {2, 0};
+  Engine::Get().RunFrames(30);
+
+  auto* body = platform->GetComponent<Rigidbody2D>();
+  ASSERT_TRUE(body->inSimulation());
+  // Within one step's travel of the node either way (following it, or teleported to it).
+  EXPECT_NEAR(body->position().x, platform->position().x, 2.0f * Time::fixedDeltaTime() + 1e-3f);
+  EXPECT_NEAR(body->velocity().x, c.follows ? 2 : 0, 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, KinematicListTest,
+    ::testing::Values(
+        KinematicListCase{"Kept", [](Node*, Node*) {}, true},
+        KinematicListCase{"MadeDynamic",
+                          [](Node* p, Node*) { p->GetComponent<Rigidbody2D>()->SetIsKinematic(false); }, false},
+        KinematicListCase{"MadeDynamicAndKinematicAgain",
+                          [](Node* p, Node*) {
+                            p->GetComponent<Rigidbody2D>()->SetIsKinematic(false);
+                            Engine::Get().RunFrames(1);
+                            p->GetComponent<Rigidbody2D>()->SetIsKinematic(true);
+                          },
+                          true},
+        KinematicListCase{"MadeKinematicWhileOut",
+                          [](Node* p, Node*) {
+                            auto* rb = p->GetComponent<Rigidbody2D>();
+                            rb->SetIsKinematic(false);
+                            rb->SetSimulated(false);
+                            rb->SetIsKinematic(true);
+                            rb->SetSimulated(true);
+                          },
+                          true},
+        KinematicListCase{"MadeDynamicWhileDisabled",
+                          [](Node* p, Node*) {
+                            auto* rb = p->GetComponent<Rigidbody2D>();
+                            rb->SetEnabled(false);
+                            rb->SetIsKinematic(false);
+                            rb->SetEnabled(true);
+                          },
+                          false},
+        KinematicListCase{"DisabledAndEnabled",
+                          [](Node* p, Node*) {
+                            auto* rb = p->GetComponent<Rigidbody2D>();
+                            rb->SetEnabled(false);
+                            Engine::Get().RunFrames(1);
+                            rb->SetEnabled(true);
+                          },
+                          true},
+        KinematicListCase{"OtherDestroyed", [](Node*, Node* o) { Node::Destroy(o); }, true},
+        KinematicListCase{"OtherMadeDynamic",
+                          [](Node*, Node* o) { o->GetComponent<Rigidbody2D>()->SetIsKinematic(false); }, true},
+        KinematicListCase{"RigidbodyReplaced",
+                          [](Node* p, Node*) {
+                            Node::Destroy(p->GetComponent<Rigidbody2D>());
+                            Engine::Get().RunFrames(1);
+                            p->AddComponent<Rigidbody2D>()->SetIsKinematic(true);
+                          },
+                          true},
+        KinematicListCase{"ColliderAdded",
+                          [](Node* p, Node*) { p->AddComponent<CircleCollider2D>()->SetRadius(0.2f); }, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace zz::physics_test

@@ -15,6 +15,8 @@ Vec2 Blend(Vec2 a, Vec2 b, Vec2 t) { return {a.x + (b.x - a.x) * t.x, a.y + (b.y
 
 RectTransform::RectTransform() { ++made_; }
 
+RectTransform::~RectTransform() { ++shapes_; }
+
 RectTransform* RectTransform::Create(std::string name, Node* parent) {
   Node* n = Node::Create(std::move(name), parent);
   return n->AddComponent<RectTransform>();
@@ -42,9 +44,16 @@ Rect RectTransform::ParentRect() const {
 }
 
 Rect RectTransform::rect() const {
+  if (rectKnown_ && rectShapes_ == shapes_ && rectTree_ == Node::hierarchyVersion() && rectMade_ == made_)
+    return rect_;
   const Rect p = ParentRect();
   const Vec2 size = Mul(anchorMax_ - anchorMin_, p.size()) + sizeDelta_;
-  return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
+  rect_ = {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
+  rectKnown_ = true;
+  rectShapes_ = shapes_;
+  rectTree_ = Node::hierarchyVersion();
+  rectMade_ = made_;
+  return rect_;
 }
 
 Vec2 RectTransform::AnchorReference() const {
@@ -86,18 +95,21 @@ void RectTransform::SetAnchors(Vec2 min, Vec2 max) {
   CaptureTree();
   anchorMin_ = min;
   anchorMax_ = max;
+  ++shapes_;
   RestoreTree();
 }
 
 void RectTransform::SetPivot(Vec2 p) {
   CaptureTree();
   pivot_ = p;
+  ++shapes_;
   RestoreTree();
 }
 
 void RectTransform::SetSizeDelta(Vec2 s) {
   CaptureTree();
   sizeDelta_ = s;
+  ++shapes_;
   RestoreTree();
 }
 

@@ -29,6 +29,7 @@ namespace zz {
 class RectTransform : public Component {
  public:
   RectTransform();
+  ~RectTransform() override;
 
   // A new node under `parent` with a RectTransform (centre anchors and pivot, size zero).
   static RectTransform* Create(std::string name, Node* parent);
@@ -83,6 +84,12 @@ class RectTransform : public Component {
   Vec2 sizeDelta_{0, 0};
 
   static inline uint32_t made_ = 0;  // RectTransforms made so far
+  // Bumped by every change of anchors, pivot or size delta and by every RectTransform destroyed:
+  // with no node moved to another parent and none made either, every rectangle is as it was.
+  static inline uint32_t shapes_ = 0;
+  mutable Rect rect_{};
+  mutable bool rectKnown_ = false;
+  mutable uint32_t rectShapes_ = 0, rectTree_ = 0, rectMade_ = 0;
   mutable Ref<RectTransform> parent_;
   mutable bool parentKnown_ = false;
   mutable bool hasParent_ = false;

@@ -1,6 +1,10 @@
 // RectTransform: rectangles laid out by anchors, pivot, size and anchored position.
 #include "engine/render/ui/ui_fixture.h"
 
+#include <array>
+#include <functional>
+#include <string>
+
 namespace zz {
 namespace {
 
@@ -100,6 +104,52 @@ TEST_F(RectTransformTest, ARectangleFollowsItsParentWhenRectTransformsComeGoOrMo
   Node::Destroy(held);
   Frame();
   ExpectRect(fill->rect(), {0, 0, 0, 0});
+}
+
+// Rectangles read (and so kept) before each change of a rectangle above them, compared with the
+// same chain made afresh after it.
+TEST_F(RectTransformTest, AKeptRectangleFollowsEveryChangeAbove) {
+  struct Shape {
+    Vec2 anchorMin, anchorMax, pivot, sizeDelta;
+  };
+  Shape shapes[3] = {{{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {400, 400}},
+                     {{0, 0}, {1, 1}, {0.5f, 0.5f}, {-20, -40}},
+                     {{0, 0.5f}, {1, 0.5f}, {0.25f, 0}, {0, 30}}};
+  const auto make = [&](Node* root) {
+    std::array<RectTransform*, 3> chain{};
+    Node* parent = root;
+    for (int i = 0; i < 3; ++i) {
+      chain[i] = RectTransform::Create("Level" + std::to_string(i), parent);
+      chain[i]->SetAnchors(shapes[i].anchorMin, shapes[i].anchorMax);
+      chain[i]->SetPivot(shapes[i].pivot);
+      chain[i]->SetSizeDelta(shapes[i].sizeDelta);
+      parent = chain[i]->node();
+    }
+    return chain;
+  };
+  const std::array<RectTransform*, 3> kept = make(canvasNode);
+  struct Step {
+    const char* change;
+    std::function<void()> apply;
+  };
+  const Step steps[] = {
+      {"the top resized", [&] { kept[0]->SetSizeDelta(shapes[0].sizeDelta = {640, 100}); }},
+      {"the middle's anchors", [&] { kept[1]->SetAnchors(shapes[1].anchorMin = {0.25f, 0}, shapes[1].anchorMax = {1, 0.5f}); }},
+      {"the top's pivot", [&] { kept[0]->SetPivot(shapes[0].pivot = {0, 1}); }},
+      {"the middle's size", [&] { kept[1]->SetSize({300, 90}); shapes[1].sizeDelta = kept[1]->sizeDelta(); }},
+      {"the screen, and so the canvas", [&] { Screen::SetSize(720, 1280); canvas->Refresh(); }},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.change);
+    for (RectTransform* rt : kept) rt->rect();
+    s.apply();
+    Node* fresh = Node::Create("Fresh", canvasNode);
+    fresh->AddComponent<RectTransform>()->SetAnchors({0, 0}, {1, 1});  // as wide as the canvas
+    const std::array<RectTransform*, 3> made = make(fresh);
+    for (int i = 0; i < 3; ++i) ExpectRect(kept[i]->rect(), made[i]->rect());
+    Node::Destroy(fresh);
+    Frame();
+  }
 }
 
 TEST_F(RectTransformTest, TheNodesPositionIsTheTruthOfTheAnchoredPosition) {

@@ -63,12 +63,14 @@ void Collider2D::OnDisable() {
 }
 
 void Collider2D::NodeChanged(NodeChange change) {
-  if (toSync_) return;
   // On its body's own node the shape stays put in the body's frame, and the body follows a
   // move or turn of the node by itself: only a new scale or layer is the collider's to sync.
-  if (change == NodeChange::Moved && fixture_ && rigidbody_ && rigidbody_->node() == node()) return;
-  PhysicsWorld::Get().QueueSync(*this);
+  // Most calls end here, at a write-back of every step: the queuing is kept out of the way.
+  if (toSync_ || (change == NodeChange::Moved && fixture_ && rigidbody_ && rigidbody_->node() == node())) return;
+  QueueForSync(*this);
 }
+
+void Collider2D::QueueForSync(Collider2D& c) { PhysicsWorld::Get().QueueSync(c); }
 
 void Collider2D::OnDestroy() {}
 

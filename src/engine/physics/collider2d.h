@@ -117,6 +117,7 @@ class Collider2D : public Component, private NodeWatcher {
   // Its node moved, turned, scaled or changed layer: SyncWithNode at the next step, unless
   // nothing of the collider's depends on the change.
   void NodeChanged(NodeChange change) override;
+  [[gnu::cold]] static void QueueForSync(Collider2D& c);
   void CreateFixture(b2Body& body, const Node& frame);
   void ApplyMaterial();
   // Before each step: follows layer changes and moves made by code.

@@ -34,8 +34,10 @@ void Engine::AddSystem(FrameSystem* system, int order) {
 }
 
 void Engine::RemoveSystem(FrameSystem* system) {
+  // Only pointers are compared: the others are not looked at, and may already be gone (a
+  // system freed before it is taken out).
   std::erase_if(systems_, [system](const Entry& e) { return e.system == system; });
-  RebuildPhases();
+  for (auto& phase : phases_) std::erase(phase, system);
 }
 
 void Engine::RebuildPhases() {

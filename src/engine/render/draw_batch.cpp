@@ -158,11 +158,12 @@ bool DrawBatch::TryCopiedQuad(const Vec2 (&p)[4], float u0, float v0, float u1, 
       direct_ && direct_->active() && blend_ == SDL_BLENDMODE_BLEND && (key.upright() || key.quarterTurned());
   CopyPlace at;
   if (!copies_->Find(key, at)) {
-    // Drawn directly, a quad whose copy this frame cannot afford gets it in a later one.
+    // Drawn directly, a quad gets its copy within the frames' budget: in a later frame, or made
+    // over a few of them, drawn directly until it is whole.
     if (!copies_->Admit(key, direct ? kDirectFramesBeforeCopy : 0) || (direct && !copies_->Affordable(key)))
       return direct && DrawDirect(key, x0, y0, color);
     Flush();  // what is queued goes out before a page is drawn into
-    if (!copies_->Make(key, at)) return direct && DrawDirect(key, x0, y0, color);
+    if (!(direct ? copies_->MakeWithin(key, at) : copies_->Make(key, at))) return direct && DrawDirect(key, x0, y0, color);
   }
   Use(at.page);
   Room(4, 6);

@@ -79,6 +79,7 @@ uint64_t PictureCopies::Hash(const CopyKey& k) {
 
 void PictureCopies::Clear() {
   entryCount_ = 0;
+  partial_.active = false;
   index_.fill(0);
   seen_.fill(0);
   for (Page& p : pages_) {
@@ -140,6 +141,7 @@ void PictureCopies::ResetPage(int page) {
     if (entries_[static_cast<size_t>(e)].page != page) entries_[static_cast<size_t>(kept++)] = entries_[static_cast<size_t>(e)];
   entryCount_ = kept;
   RebuildIndex();
+  if (partial_.page == page) partial_.active = false;
   Page& p = pages_[static_cast<size_t>(page)];
   p.shelfCount = 0;
   p.top = 0;
@@ -204,22 +206,22 @@ bool PictureCopies::Place(int width, int height, int& page, int& x, int& y) {
   return true;
 }
 
-bool PictureCopies::DrawMade(const CopyKey& key, const Page& page, int x, int y) {
+bool PictureCopies::DrawMade(const CopyKey& key, const Page& page, int x, int y, int firstRow, int rows) {
   if (made_.empty()) made_.resize(static_cast<size_t>(kMadeRows) * kPageSide);  // not prepared
   const SDL_Rect from = key.SourcePart();
   const SDL_Color tint{static_cast<Uint8>(key.tint >> 24), static_cast<Uint8>(key.tint >> 16),
                        static_cast<Uint8>(key.tint >> 8), static_cast<Uint8>(key.tint)};
-  for (int row = 0; row < key.height; row += kMadeRows) {
-    const int rows = std::min(kMadeRows, key.height - row);
-    if (!maker_->Render(key.texture, from, key.width, key.height, tint, row, rows, made_.data(), key.width)) return false;
-    const SDL_Rect to{x, y + row, key.width, rows};
+  for (int row = firstRow; row < firstRow + rows; row += kMadeRows) {
+    const int strip = std::min(kMadeRows, firstRow + rows - row);
+    if (!maker_->Render(key.texture, from, key.width, key.height, tint, row, strip, made_.data(), key.width)) return false;
+    const SDL_Rect to{x, y + row, key.width, strip};
     if (SDL_UpdateTexture(page.texture, &to, made_.data(), key.width * 4) != 0) return false;
   }
   return true;
 }
 
-bool PictureCopies::Draw(const CopyKey& key, const Page& page, int x, int y) {
-  if (maker_ && key.upright() && DrawMade(key, page, x, y)) return true;
+bool PictureCopies::Draw(const CopyKey& key, const Page& page, int x, int y, int firstRow, int rows) {
+  if (maker_ && key.upright() && DrawMade(key, page, x, y, firstRow, rows)) return true;
   SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
   const bool clipping = SDL_RenderIsClipEnabled(renderer_) == SDL_TRUE;
   SDL_Rect clip{};
@@ -234,7 +236,9 @@ bool PictureCopies::Draw(const CopyKey& key, const Page& page, int x, int y) {
     return false;
   }
   // Cleared first: the quad's own pixels are replaced, not blended, and the rest stays clear.
-  const SDL_Rect area{x, y, key.width, key.height};
+  // Some of its rows: the same quad, clipped to them.
+  const SDL_Rect area{x, y + firstRow, key.width, rows};
+  SDL_RenderSetClipRect(renderer_, rows < key.height ? &area : nullptr);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
   SDL_RenderFillRect(renderer_, &area);
@@ -300,21 +304,62 @@ bool PictureCopies::Admit(const CopyKey& key, int earlierFrames) {
   return seenFrames_[slot] >= earlierFrames;
 }
 
-bool PictureCopies::Make(const CopyKey& key, CopyPlace& out) {
-  if (!Usable(key)) return false;
-  int page = -1, x = 0, y = 0;
-  if (!Place(key.width, key.height, page, x, y) || entryCount_ >= kMaxEntries) return false;
-  if (!Draw(key, pages_[static_cast<size_t>(page)], x, y)) return false;
+void PictureCopies::Add(const CopyKey& key, int page, int x, int y, CopyPlace& out) {
   const int e = entryCount_++;
   entries_[static_cast<size_t>(e)] = {key, page, x, y};
   size_t i = Hash(key) % kIndexSlots;
   while (index_[i] != 0) i = (i + 1) % kIndexSlots;
   index_[i] = static_cast<int16_t>(e + 1);
   ++stats_.made;
+  Use(e, out);
+}
+
+bool PictureCopies::Make(const CopyKey& key, CopyPlace& out) {
+  if (!Usable(key)) return false;
+  int page = -1, x = 0, y = 0;
+  if (!Place(key.width, key.height, page, x, y) || entryCount_ >= kMaxEntries) return false;
+  if (!Draw(key, pages_[static_cast<size_t>(page)], x, y, 0, key.height)) return false;
   const int64_t pixels = int64_t{key.width} * key.height;
   stats_.pixels += pixels;
   madeThisFrame_ += pixels;
-  Use(e, out);
+  Add(key, page, x, y, out);
+  return true;
+}
+
+bool PictureCopies::Affordable(const CopyKey& key) const {
+  const int64_t left = kFramePixels - madeThisFrame_;
+  if (int64_t{key.width} * key.height <= left) return true;
+  if (!Sliceable(key)) return madeThisFrame_ == 0;  // made whole, as the only copy of its frame
+  const bool resumed = partial_.active && partial_.key == key;
+  return (resumed || !partial_.active || partial_.frame + kStaleFrames < frame_) && left >= key.width;
+}
+
+bool PictureCopies::MakeWithin(const CopyKey& key, CopyPlace& out) {
+  if (!Usable(key) || !Affordable(key)) return false;
+  const int64_t left = kFramePixels - madeThisFrame_;
+  const bool resumed = partial_.active && partial_.key == key;
+  if (!resumed) {
+    if (int64_t{key.width} * key.height <= left || !Sliceable(key)) return Make(key, out);
+    int page = -1, x = 0, y = 0;
+    if (!Place(key.width, key.height, page, x, y) || entryCount_ >= kMaxEntries) return false;
+    partial_ = {key, page, x, y, 0, frame_, true};
+  }
+  const int rows = static_cast<int>(std::min<int64_t>(key.height - partial_.rows, left / key.width));
+  Page& page = pages_[static_cast<size_t>(partial_.page)];
+  if (!Draw(key, page, partial_.x, partial_.y, partial_.rows, rows)) {
+    partial_.active = false;
+    return false;
+  }
+  page.lastUse = frame_;
+  partial_.rows += rows;
+  partial_.frame = frame_;
+  const int64_t pixels = int64_t{rows} * key.width;
+  stats_.pixels += pixels;
+  madeThisFrame_ += pixels;
+  if (partial_.rows < key.height) return false;
+  partial_.active = false;
+  if (entryCount_ >= kMaxEntries) return false;
+  Add(key, partial_.page, partial_.x, partial_.y, out);
   return true;
 }
 

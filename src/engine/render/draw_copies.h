@@ -84,7 +84,7 @@ class PictureCopies {
   static constexpr int kMaxEntries = 1024;
   static constexpr int kStripRows = 128;
   static constexpr int kMaxStripWidth = 4096;
-  // Pixels of copies a frame makes for quads that are drawn as fast without one (Affordable):
+  // Pixels of copies a frame makes for quads that are drawn as fast without one (MakeWithin):
   // the rest wait for later frames, so a level's start, which asks for a dozen at once (the
   // lava's layers among them, 137,000 pixels each), spreads them over a few frames instead of
   // taking 2 ms in one.
@@ -105,15 +105,18 @@ class PictureCopies {
   // drawn twice at one size in a frame of a zoom, or in the frames the zoom stands still, is not
   // worth a copy that the next frame's size leaves unused).
   bool Admit(const CopyKey& key, int earlierFrames = 0);
-  // Whether this frame may still make the copy for `key` of a quad that is drawn without one
-  // as well: its first copy, or one within kFramePixels with those it made. The same frames make
-  // the same copies on every run.
-  bool Affordable(const CopyKey& key) const {
-    return madeThisFrame_ == 0 || madeThisFrame_ + int64_t{key.width} * key.height <= kFramePixels;
-  }
+  // Whether MakeWithin would make some of the copy for `key` in this frame.
+  bool Affordable(const CopyKey& key) const;
   // Makes the copy for `key` (drawing into a page: send what is queued first); false when it
   // does not fit or cannot be drawn.
   bool Make(const CopyKey& key, CopyPlace& out);
+  // Makes the copy for `key` of a quad that is drawn as fast without one, within this frame's
+  // budget: whole when it fits in what the frame has left of kFramePixels; a larger one (upright
+  // with a maker, or turned a quarter) in rows, kFramePixels a frame over this frame and the next
+  // ones it is asked for in, one such copy at a time. True once it is whole (`out` holds it);
+  // until then the quad is drawn without it. The same frames make the same rows on every run,
+  // and a copy made in rows is the one made whole, pixel for pixel.
+  bool MakeWithin(const CopyKey& key, CopyPlace& out);
   // An opaque strip of `color` (its alpha ignored), at least `width` x kStripRows pixels, for
   // blended fills: a constant-alpha copy of a strip takes SDL's fast path, where a blended
   // fill takes a slow one per pixel. Null when it cannot be made that wide.
@@ -160,10 +163,15 @@ class PictureCopies {
   bool PlaceIn(Page& page, int width, int height, int& x, int& y);
   void ResetPage(int page);
   void RebuildIndex();
-  bool Draw(const CopyKey& key, const Page& page, int x, int y);
-  // Draws it through maker_, a strip of rows at a time; false when the maker cannot.
-  bool DrawMade(const CopyKey& key, const Page& page, int x, int y);
+  // Draws rows [firstRow, firstRow + rows) of the copy for `key` at (x, y) of `page`.
+  bool Draw(const CopyKey& key, const Page& page, int x, int y, int firstRow, int rows);
+  // Draws them through maker_, a strip of rows at a time; false when the maker cannot.
+  bool DrawMade(const CopyKey& key, const Page& page, int x, int y, int firstRow, int rows);
   bool Usable(const CopyKey& key) const;
+  // Whether its copy can be made in rows that come out as the whole copy would.
+  bool Sliceable(const CopyKey& key) const { return (maker_ && key.upright()) || key.quarterTurned(); }
+  // A made copy into the index, and to `out`.
+  void Add(const CopyKey& key, int page, int x, int y, CopyPlace& out);
   void Use(int entry, CopyPlace& out);
 
   static constexpr int kMadeRows = 32;
@@ -181,6 +189,16 @@ class PictureCopies {
   uint64_t generation_ = UINT64_MAX;
   uint64_t frame_ = 1;
   int64_t madeThisFrame_ = 0;  // pixels
+  // The copy being made in rows (MakeWithin); its place is taken in its page. Given up when no
+  // frame made any of it for kStaleFrames frames, or its page is emptied.
+  struct Partial {
+    CopyKey key{};
+    int page = -1, x = 0, y = 0;
+    int rows = 0;        // made so far
+    uint64_t frame = 0;  // the last frame that made some
+    bool active = false;
+  };
+  Partial partial_;
   SDL_Texture* strip_ = nullptr;
   int stripWidth_ = 0;
   uint32_t stripColor_ = 0;

@@ -1,7 +1,8 @@
 // Drawing into the software renderer's surface directly: a stretched, tinted picture, whole or
 // reaching past the frame's edge or its clip, turned (a quarter too), its ready copy, a blended fill and a filled convex
 // polygon look as SDL draws them; a frame makes ready copies within its budget and the rest come
-// later; nothing is drawn directly while the renderer draws into a texture.
+// later, a copy larger than the budget in rows over a few frames that add up to the copy made
+// whole; nothing is drawn directly while the renderer draws into a texture.
 #include "engine/render/software_canvas.h"
 
 #include <gtest/gtest.h>
@@ -100,6 +101,7 @@ TEST_F(DrawDirectTest, AFrameMakesCopiesWithinItsBudgetAndTheRestArriveInLaterFr
   made.copies.SetMaker(&made.output);
   again.copies.SetMaker(&again.output);
   std::vector<int> madePerFrame;
+  std::vector<int64_t> makingPerFrame;
   for (int frame = 0; frame < 10; ++frame) {
     SCOPED_TRACE(frame);
     const CopyStats before = made.copies.stats();
@@ -110,7 +112,8 @@ TEST_F(DrawDirectTest, AFrameMakesCopiesWithinItsBudgetAndTheRestArriveInLaterFr
     const int count = after.made - before.made;
     const int64_t pixels = after.pixels - before.pixels;
     madePerFrame.push_back(count);
-    EXPECT_TRUE(count <= 1 || pixels <= PictureCopies::kFramePixels) << count << " copies, " << pixels << " pixels";
+    makingPerFrame.push_back(pixels);
+    EXPECT_LE(pixels, PictureCopies::kFramePixels) << count << " copies";
     // Until its copy comes, a quad is drawn directly: the picture stays the same.
     EXPECT_LE(LargestDifference(made, sdl), 3);
     // The same frames make the same copies, pixel for pixel.
@@ -119,10 +122,80 @@ TEST_F(DrawDirectTest, AFrameMakesCopiesWithinItsBudgetAndTheRestArriveInLaterFr
   }
   // None before a size held for a few frames, then every copy in turn, none lost.
   EXPECT_EQ(madePerFrame[0] + madePerFrame[1], 0);
-  EXPECT_GE(std::count_if(madePerFrame.begin(), madePerFrame.end(), [](int n) { return n > 0; }), 3);
+  EXPECT_GE(std::count_if(makingPerFrame.begin(), makingPerFrame.end(), [](int64_t n) { return n > 0; }), 3);
   EXPECT_EQ(made.copies.stats().made, 6);
   EXPECT_EQ(made.batch.stats().triangles, 12);  // every quad from its copy
   EXPECT_EQ(made.batch.stats().drawCalls, 1);
+}
+
+TEST_F(DrawDirectTest, ACopyLargerThanAFramesBudgetIsMadeInRowsOverFramesAndComesOutAsTheWholeOne) {
+  struct Case {
+    const char* shows;
+    Affine2 m;
+    SDL_Color tint;
+    int frames;  // that make some of it
+  };
+  const Case cases[] = {
+      {"upright, stretched, through the maker", Box(5, 5, 390, 300), {255, 220, 200, 230}, 3},
+      {"turned a quarter, through SDL", Box(300, 50, 300, 250, 90), {236, 239, 244, 255}, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shows);
+    // Sliced: drawn directly, so its copy keeps to the budget; whole: without direct drawing, the
+    // copy is made at once.
+    Canvas sliced(library, Drawing::Direct), whole(library, Drawing::ReadyCopies), sdl(library, Drawing::SdlAlone);
+    sliced.copies.SetMaker(&sliced.output);
+    whole.copies.SetMaker(&whole.output);
+    int makingFrames = 0;
+    for (int frame = 0; frame < 8; ++frame) {
+      SCOPED_TRACE(frame);
+      const CopyStats before = sliced.copies.stats();
+      sliced.Frame({{c.m, c.tint}});
+      whole.Frame({{c.m, c.tint}});
+      sdl.Frame({{c.m, c.tint}});
+      const CopyStats& after = sliced.copies.stats();
+      const int64_t pixels = after.pixels - before.pixels;
+      EXPECT_LE(pixels, PictureCopies::kFramePixels);
+      if (pixels > 0) ++makingFrames;
+      // Drawn directly until the copy is whole, then from it.
+      if (after.made == 0) {
+        EXPECT_LE(LargestDifference(sliced, sdl), 3);
+      }
+    }
+    EXPECT_EQ(makingFrames, c.frames);
+    ASSERT_EQ(sliced.copies.stats().made, 1);
+    ASSERT_EQ(whole.copies.stats().made, 1);
+    EXPECT_EQ(sliced.copies.stats().pixels, whole.copies.stats().pixels);
+    EXPECT_EQ(sliced.batch.stats().triangles, 2);  // from the copy
+    EXPECT_EQ(LargestDifference(sliced, whole), 0);
+  }
+}
+
+TEST_F(DrawDirectTest, OneCopyIsMadeInRowsAtATimeAndOneNoLongerAskedForGivesWayToAnother) {
+  Canvas canvas(library, Drawing::Direct);
+  canvas.copies.SetMaker(&canvas.output);
+  auto quad = [](float w, float h) { return std::pair<Affine2, SDL_Color>{Box(0, 0, w, h), {255, 255, 255, 255}}; };
+  const auto first = quad(390, 200), second = quad(380, 190), third = quad(300, 300), fourth = quad(310, 290);
+  const CopyStats& stats = canvas.copies.stats();
+  // Seen in two frames, then the first's rows take the third frame's budget; the second waits.
+  for (int frame = 0; frame < 3; ++frame) canvas.Frame({first, second});
+  EXPECT_EQ(stats.pixels, PictureCopies::kFramePixels / 390 * 390);
+  EXPECT_EQ(stats.made, 0);
+  for (int frame = 0; frame < 3; ++frame) canvas.Frame({first, second});
+  EXPECT_EQ(stats.made, 2);
+  EXPECT_EQ(stats.pixels, 390 * 200 + 380 * 190);  // no row made twice
+
+  // The third begins and leaves; the fourth, later, takes its turn and the third starts over.
+  for (int frame = 0; frame < 3; ++frame) canvas.Frame({third});
+  const int64_t begun = stats.pixels;
+  EXPECT_GT(begun, 390 * 200 + 380 * 190);
+  for (int frame = 0; frame < 8; ++frame) canvas.Frame({});
+  for (int frame = 0; frame < 6; ++frame) canvas.Frame({fourth});
+  EXPECT_EQ(stats.made, 3);
+  EXPECT_EQ(stats.pixels, begun + 310 * 290);
+  for (int frame = 0; frame < 8 && stats.made == 3; ++frame) canvas.Frame({third});
+  EXPECT_EQ(stats.made, 4);
+  EXPECT_EQ(stats.pixels, begun + 310 * 290 + 300 * 300);
 }
 
 TEST_F(DrawDirectTest, TheViewportPlacesAndTheClipCutsWithoutMovingThePictureAndATextureTargetIsLeftToSdl) {

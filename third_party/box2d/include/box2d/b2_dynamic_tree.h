@@ -187,35 +187,60 @@ inline const b2AABB& b2DynamicTree::GetFatAABB(int32 proxyId) const
 template <typename T>
 inline void b2DynamicTree::Query(T* callback, const b2AABB& aabb) const
 {
-	b2GrowableStack<int32, 256> stack;
-	stack.Push(m_root);
-
-	while (stack.GetCount() > 0)
+	// Local change: a child is tested for overlap before it is pushed, not after it is popped,
+	// so nodes that miss the box never enter the stack, and the stack's top is a local (kept in
+	// a register) instead of a member of a b2GrowableStack. The leaves reach the callback in the
+	// same order as upstream's (child2's subtree, then child1's); like upstream, the callback
+	// must not change the tree while the query runs.
+	if (m_root == b2_nullNode || b2TestOverlap(m_nodes[m_root].aabb, aabb) == false)
 	{
-		int32 nodeId = stack.Pop();
-		if (nodeId == b2_nullNode)
+		return;
+	}
+
+	int32 fixedStack[256];
+	int32* stack = fixedStack;
+	int32 capacity = 256;
+	int32 count = 0;
+	stack[count++] = m_root;
+
+	while (count > 0)
+	{
+		const int32 nodeId = stack[--count];
+		const b2TreeNode* node = m_nodes + nodeId;
+
+		if (node->IsLeaf())
 		{
+			if (callback->QueryCallback(nodeId) == false)
+			{
+				break;
+			}
 			continue;
 		}
 
-		const b2TreeNode* node = m_nodes + nodeId;
-
-		if (b2TestOverlap(node->aabb, aabb))
+		if (count + 2 > capacity)
 		{
-			if (node->IsLeaf())
+			int32* old = stack;
+			capacity *= 2;
+			stack = (int32*)b2Alloc(capacity * sizeof(int32));
+			memcpy(stack, old, count * sizeof(int32));
+			if (old != fixedStack)
 			{
-				bool proceed = callback->QueryCallback(nodeId);
-				if (proceed == false)
-				{
-					return;
-				}
-			}
-			else
-			{
-				stack.Push(node->child1);
-				stack.Push(node->child2);
+				b2Free(old);
 			}
 		}
+		if (b2TestOverlap(m_nodes[node->child1].aabb, aabb))
+		{
+			stack[count++] = node->child1;
+		}
+		if (b2TestOverlap(m_nodes[node->child2].aabb, aabb))
+		{
+			stack[count++] = node->child2;
+		}
+	}
+
+	if (stack != fixedStack)
+	{
+		b2Free(stack);
 	}
 }
 

@@ -317,7 +317,12 @@ void b2DynamicTree::InsertLeaf(int32 leaf)
 	index = m_nodes[leaf].parent;
 	while (index != b2_nullNode)
 	{
-		index = Balance(index);
+		// Local change: Balance returns a node below height 2 as it is; the test is made here
+		// so the many such nodes cost no call (here and in RemoveLeaf).
+		if (m_nodes[index].height >= 2)
+		{
+			index = Balance(index);
+		}
 
 		int32 child1 = m_nodes[index].child1;
 		int32 child2 = m_nodes[index].child2;
@@ -372,7 +377,10 @@ void b2DynamicTree::RemoveLeaf(int32 leaf)
 		int32 index = grandParent;
 		while (index != b2_nullNode)
 		{
-			index = Balance(index);
+			if (m_nodes[index].height >= 2)
+			{
+				index = Balance(index);
+			}
 
 			int32 child1 = m_nodes[index].child1;
 			int32 child2 = m_nodes[index].child2;

@@ -167,7 +167,16 @@ void b2Fixture::Synchronize(b2BroadPhase* broadPhase, const b2Transform& transfo
 		// Compute an AABB that covers the swept shape (may miss some rotation effect).
 		b2AABB aabb1, aabb2;
 		m_shape->ComputeAABB(&aabb1, transform1, proxy->childIndex);
-		m_shape->ComputeAABB(&aabb2, transform2, proxy->childIndex);
+		// Local change: b2Body::SetTransform passes the same transform twice; the box is the
+		// same, so it is computed once (the shape's ComputeAABB is a pure function).
+		if (&transform2 == &transform1)
+		{
+			aabb2 = aabb1;
+		}
+		else
+		{
+			m_shape->ComputeAABB(&aabb2, transform2, proxy->childIndex);
+		}
 	
 		proxy->aabb.Combine(aabb1, aabb2);
 

@@ -93,7 +93,9 @@ __attribute__((target("avx2"))) int FilterRowAvx2(const uint32_t* r0, const uint
                                                   const int32_t* columns, const int32_t* weights, int n, uint32_t* out) {
   const __m256i zero = _mm256_setzero_si256();
   const __m256i wTop = _mm256_set1_epi16(static_cast<short>(128 - down)), wDown = _mm256_set1_epi16(static_cast<short>(down));
-  auto pair = [](int w) { return static_cast<int>((static_cast<uint32_t>(w) << 16) | static_cast<uint32_t>(128 - w)); };
+  // Per drawn pixel, its two columns' weights (128 - w, w) as one 32-bit pair of 16-bit lanes.
+  const __m128i full = _mm_set1_epi32(128);
+  const __m256i evenLanes = _mm256_setr_epi32(0, 0, 0, 0, 2, 2, 2, 2), oddLanes = _mm256_setr_epi32(1, 1, 1, 1, 3, 3, 3, 3);
   int i = 0;
   for (; i + 4 <= n; i += 4) {
     // Each drawn pixel's two source columns in one 64-bit load from each row.
@@ -107,12 +109,10 @@ __attribute__((target("avx2"))) int FilterRowAvx2(const uint32_t* r0, const uint
                                          _mm256_mullo_epi16(_mm256_unpackhi_epi8(bottom, zero), wDown));
     const __m256i evenPairs = _mm256_unpacklo_epi16(even, _mm256_srli_si256(even, 8));
     const __m256i oddPairs = _mm256_unpacklo_epi16(odd, _mm256_srli_si256(odd, 8));
-    const __m256i evenAcross = _mm256_setr_epi32(pair(weights[i]), pair(weights[i]), pair(weights[i]), pair(weights[i]),
-                                                 pair(weights[i + 2]), pair(weights[i + 2]), pair(weights[i + 2]),
-                                                 pair(weights[i + 2]));
-    const __m256i oddAcross = _mm256_setr_epi32(pair(weights[i + 1]), pair(weights[i + 1]), pair(weights[i + 1]),
-                                                pair(weights[i + 1]), pair(weights[i + 3]), pair(weights[i + 3]),
-                                                pair(weights[i + 3]), pair(weights[i + 3]));
+    const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(weights + i));
+    const __m256i pairs = _mm256_castsi128_si256(_mm_or_si128(_mm_slli_epi32(w, 16), _mm_sub_epi32(full, w)));
+    const __m256i evenAcross = _mm256_permutevar8x32_epi32(pairs, evenLanes);
+    const __m256i oddAcross = _mm256_permutevar8x32_epi32(pairs, oddLanes);
     const __m256i e = _mm256_srli_epi32(_mm256_madd_epi16(evenPairs, evenAcross), 14);
     const __m256i o = _mm256_srli_epi32(_mm256_madd_epi16(oddPairs, oddAcross), 14);
     // Per half: pixel 0 then 1 (2 then 3) as 16-bit lanes, then bytes.

@@ -117,6 +117,10 @@ private:
 
 	bool QueryCallback(int32 proxyId);
 
+	template <typename T>
+	bool ListPairable(T* callback);
+	void QueryPairable(const b2AABB& aabb);
+
 	b2DynamicTree m_tree;
 
 	int32 m_proxyCount;
@@ -130,6 +134,17 @@ private:
 	int32 m_pairCount;
 
 	int32 m_queryProxyId;
+
+	// Local addition: the proxies every proxy can pair with (a dynamic body's, for the contact
+	// manager), listed again after a proxy was made, destroyed or touched (a body's type changes
+	// only with its proxies touched).
+	enum
+	{
+		e_pairableListMax = 8
+	};
+	int32 m_pairable[e_pairableListMax];
+	int32 m_pairableCount;
+	bool m_pairableListed;
 };
 
 inline void* b2BroadPhase::GetUserData(int32 proxyId) const
@@ -170,6 +185,30 @@ inline float b2BroadPhase::GetTreeQuality() const
 }
 
 template <typename T>
+bool b2BroadPhase::ListPairable(T* callback)
+{
+	if (m_pairableListed == false)
+	{
+		m_pairableCount = 0;
+		for (int32 id = 0; id < m_tree.GetNodeCapacity(); ++id)
+		{
+			if (m_tree.IsProxy(id) == false || callback->IsPairable(m_tree.GetUserData(id)) == false)
+			{
+				continue;
+			}
+			if (m_pairableCount == e_pairableListMax)
+			{
+				m_pairableCount = e_pairableListMax + 1;  // too many: the tree answers
+				break;
+			}
+			m_pairable[m_pairableCount++] = id;
+		}
+		m_pairableListed = true;
+	}
+	return m_pairableCount <= e_pairableListMax;
+}
+
+template <typename T>
 void b2BroadPhase::UpdatePairs(T* callback)
 {
 	// Reset pair buffer
@@ -187,6 +226,14 @@ void b2BroadPhase::UpdatePairs(T* callback)
 		// We have to query the tree with the fat AABB so that
 		// we don't fail to create a pair that may touch later.
 		const b2AABB& fatAABB = m_tree.GetFatAABB(m_queryProxyId);
+
+		// Local change: a proxy the callback cannot pair with (a static or kinematic body's) can
+		// only make a pair with one it can; when those are few they are tested directly.
+		if (callback->IsPairable(m_tree.GetUserData(m_queryProxyId)) == false && ListPairable(callback))
+		{
+			QueryPairable(fatAABB);
+			continue;
+		}
 
 		// Query tree, create pairs and add them pair buffer.
 		m_tree.Query(this, fatAABB);

@@ -42,6 +42,10 @@ public:
 
 	void FindNewContacts();
 
+	// Local addition: whether a proxy is a dynamic body's. A pair makes a contact only with
+	// one (b2Body::ShouldCollide), so the broad-phase need not pair two others.
+	bool IsPairable(void* proxyUserData) const;
+
 	void Destroy(b2Contact* c);
 
 	void Collide();

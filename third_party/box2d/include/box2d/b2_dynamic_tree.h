@@ -96,6 +96,14 @@ public:
 	/// Get the fat AABB for a proxy.
 	const b2AABB& GetFatAABB(int32 proxyId) const;
 
+	/// Local addition: the node slots, and whether a slot holds a proxy (a leaf), to list them.
+	int32 GetNodeCapacity() const { return m_nodeCapacity; }
+	bool IsProxy(int32 nodeId) const { return m_nodes[nodeId].height == 0; }
+
+	/// Local addition: whether Query reaches leaf a before leaf b (it walks child2's subtree
+	/// before child1's).
+	bool QueriedBefore(int32 a, int32 b) const;
+
 	/// Query an AABB for overlapping proxies. The callback class
 	/// is called for each proxy that overlaps the supplied AABB.
 	template <typename T>

@@ -34,6 +34,9 @@ b2BroadPhase::b2BroadPhase()
 	m_moveCapacity = 16;
 	m_moveCount = 0;
 	m_moveBuffer = (int32*)b2Alloc(m_moveCapacity * sizeof(int32));
+
+	m_pairableCount = 0;
+	m_pairableListed = false;
 }
 
 b2BroadPhase::~b2BroadPhase()
@@ -46,6 +49,7 @@ int32 b2BroadPhase::CreateProxy(const b2AABB& aabb, void* userData)
 {
 	int32 proxyId = m_tree.CreateProxy(aabb, userData);
 	++m_proxyCount;
+	m_pairableListed = false;
 	BufferMove(proxyId);
 	return proxyId;
 }
@@ -54,6 +58,7 @@ void b2BroadPhase::DestroyProxy(int32 proxyId)
 {
 	UnBufferMove(proxyId);
 	--m_proxyCount;
+	m_pairableListed = false;
 	m_tree.DestroyProxy(proxyId);
 }
 
@@ -68,6 +73,7 @@ void b2BroadPhase::MoveProxy(int32 proxyId, const b2AABB& aabb, const b2Vec2& di
 
 void b2BroadPhase::TouchProxy(int32 proxyId)
 {
+	m_pairableListed = false;
 	BufferMove(proxyId);
 }
 
@@ -98,6 +104,32 @@ void b2BroadPhase::UnBufferMove(int32 proxyId)
 }
 
 // This is called from b2DynamicTree::Query when we are gathering pairs.
+void b2BroadPhase::QueryPairable(const b2AABB& aabb)
+{
+	// The tree keeps each node's box the union of its children's, so Query reaches every leaf
+	// whose box overlaps; the overlapping listed proxies go to QueryCallback in Query's order.
+	int32 found[e_pairableListMax];
+	int32 count = 0;
+	for (int32 i = 0; i < m_pairableCount; ++i)
+	{
+		const int32 id = m_pairable[i];
+		if (b2TestOverlap(m_tree.GetFatAABB(id), aabb) == false)
+		{
+			continue;
+		}
+		int32 at = count++;
+		for (; at > 0 && m_tree.QueriedBefore(id, found[at - 1]); --at)
+		{
+			found[at] = found[at - 1];
+		}
+		found[at] = id;
+	}
+	for (int32 i = 0; i < count; ++i)
+	{
+		QueryCallback(found[i]);
+	}
+}
+
 bool b2BroadPhase::QueryCallback(int32 proxyId)
 {
 	// A proxy cannot form a pair with itself.

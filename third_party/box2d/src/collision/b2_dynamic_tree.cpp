@@ -401,6 +401,22 @@ void b2DynamicTree::RemoveLeaf(int32 leaf)
 	//Validate();
 }
 
+bool b2DynamicTree::QueriedBefore(int32 a, int32 b) const
+{
+	int32 depthA = 0, depthB = 0;
+	for (int32 n = m_nodes[a].parent; n != b2_nullNode; n = m_nodes[n].parent) ++depthA;
+	for (int32 n = m_nodes[b].parent; n != b2_nullNode; n = m_nodes[n].parent) ++depthB;
+	for (; depthA > depthB; --depthA) a = m_nodes[a].parent;
+	for (; depthB > depthA; --depthB) b = m_nodes[b].parent;
+	// Two leaves: neither is the other's ancestor, so they meet below a common parent.
+	while (m_nodes[a].parent != m_nodes[b].parent)
+	{
+		a = m_nodes[a].parent;
+		b = m_nodes[b].parent;
+	}
+	return m_nodes[m_nodes[a].parent].child2 == a;
+}
+
 // Perform a left or right rotation if node A is imbalanced.
 // Returns the new root index.
 int32 b2DynamicTree::Balance(int32 iA)

@@ -173,6 +173,11 @@ void b2ContactManager::Collide()
 	}
 }
 
+bool b2ContactManager::IsPairable(void* proxyUserData) const
+{
+	return ((b2FixtureProxy*)proxyUserData)->fixture->GetBody()->GetType() == b2_dynamicBody;
+}
+
 void b2ContactManager::FindNewContacts()
 {
 	m_broadPhase.UpdatePairs(this);

@@ -150,6 +150,7 @@ private:
 	void RemoveLeaf(int32 node);
 
 	int32 Balance(int32 index);
+	bool NeedsBalance(int32 index) const;
 
 	int32 ComputeHeight() const;
 	int32 ComputeHeight(int32 nodeId) const;

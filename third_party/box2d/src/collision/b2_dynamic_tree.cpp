@@ -317,9 +317,9 @@ void b2DynamicTree::InsertLeaf(int32 leaf)
 	index = m_nodes[leaf].parent;
 	while (index != b2_nullNode)
 	{
-		// Local change: Balance returns a node below height 2 as it is; the test is made here
-		// so the many such nodes cost no call (here and in RemoveLeaf).
-		if (m_nodes[index].height >= 2)
+		// Local change: Balance is called only for a node it rotates (here and in RemoveLeaf);
+		// it returns the others as they are, and most nodes are such.
+		if (NeedsBalance(index))
 		{
 			index = Balance(index);
 		}
@@ -377,7 +377,7 @@ void b2DynamicTree::RemoveLeaf(int32 leaf)
 		int32 index = grandParent;
 		while (index != b2_nullNode)
 		{
-			if (m_nodes[index].height >= 2)
+			if (NeedsBalance(index))
 			{
 				index = Balance(index);
 			}
@@ -415,6 +415,18 @@ bool b2DynamicTree::QueriedBefore(int32 a, int32 b) const
 		b = m_nodes[b].parent;
 	}
 	return m_nodes[m_nodes[a].parent].child2 == a;
+}
+
+// Local addition: whether Balance(iA) rotates; the same tests Balance makes before it does.
+inline bool b2DynamicTree::NeedsBalance(int32 iA) const
+{
+	const b2TreeNode* A = m_nodes + iA;
+	if (A->IsLeaf() || A->height < 2)
+	{
+		return false;
+	}
+	const int32 balance = m_nodes[A->child2].height - m_nodes[A->child1].height;
+	return balance > 1 || balance < -1;
 }
 
 // Perform a left or right rotation if node A is imbalanced.

@@ -1,12 +1,17 @@
 #include "engine/render/draw_backdrop.h"
 
+#include "engine/render/renderer_software.h"
+
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 
 namespace zz {
 
 BackdropCache::BackdropCache(SDL_Renderer* renderer) : renderer_(renderer) {
   SDL_RendererInfo info{};
   unsupported_ = !renderer || SDL_GetRendererInfo(renderer, &info) != 0 || !(info.flags & SDL_RENDERER_TARGETTEXTURE);
+  streaming_ = renderer && SoftwareRenderTarget::SurfaceOf(renderer);
 }
 
 BackdropCache::~BackdropCache() {
@@ -80,7 +85,8 @@ bool BackdropCache::MakeTexture(Slot& slot, int width, int height) {
     slot.valid = false;
   }
   if (slot.texture) return true;
-  slot.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+  slot.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                   streaming_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_TARGET, width, height);
   if (!slot.texture) {
     unsupported_ = true;
     return false;
@@ -98,7 +104,7 @@ void BackdropCache::Prepare(int width, int height) {
   MakeTexture(slots_[0], width, height);
 }
 
-SDL_Texture* BackdropCache::BeginCompose(const BackdropKey& key) {
+SDL_Texture* BackdropCache::BeginCompose(const BackdropKey& key, const SDL_Rect* inFrame) {
   if (unsupported_ || key.rect.w <= 0 || key.rect.h <= 0 || key.rect.w > kMaxSide || key.rect.h > kMaxSide)
     return nullptr;
   Slot* slot = nullptr;
@@ -107,25 +113,57 @@ SDL_Texture* BackdropCache::BeginCompose(const BackdropKey& key) {
   if (!slot || !MakeTexture(*slot, key.rect.w, key.rect.h)) return nullptr;
   savedClipping_ = SDL_RenderIsClipEnabled(renderer_) == SDL_TRUE;
   if (savedClipping_) SDL_RenderGetClipRect(renderer_, &savedClip_);
-  if (SDL_SetRenderTarget(renderer_, slot->texture) != 0) {
+  output_ = nullptr;
+  if (streaming_ && inFrame && inFrame->w == key.rect.w && inFrame->h == key.rect.h && !SDL_GetRenderTarget(renderer_)) {
+    SDL_Surface* surface = SoftwareRenderTarget::SurfaceOf(renderer_);
+    SDL_Rect viewport{};
+    SDL_RenderGetViewport(renderer_, &viewport);
+    float sx = 1, sy = 1;
+    SDL_RenderGetScale(renderer_, &sx, &sy);
+    const SDL_Rect whole{0, 0, surface ? std::min(surface->w, viewport.w) : 0, surface ? std::min(surface->h, viewport.h) : 0};
+    SDL_Rect inside{};
+    if (surface && surface->format && surface->format->format == SDL_PIXELFORMAT_ARGB8888 && !SDL_MUSTLOCK(surface) &&
+        viewport.x == 0 && viewport.y == 0 && sx == 1 && sy == 1 && SDL_IntersectRect(inFrame, &whole, &inside) &&
+        SDL_RectEquals(&inside, inFrame))
+      output_ = surface;
+  }
+  inFrame_ = output_ != nullptr;
+  if (streaming_ && !inFrame_) return nullptr;  // a streaming texture is no render target
+  if (inFrame_) {
+    area_ = *inFrame;
+    SDL_RenderSetClipRect(renderer_, &area_);
+  } else if (SDL_SetRenderTarget(renderer_, slot->texture) != 0) {
     unsupported_ = true;
     return nullptr;
   }
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
+  SDL_RenderFillRect(renderer_, nullptr);
   slot->key = key;
   slot->valid = true;
   slot->lastUse = ++clock_;
   slot->frame = frame_;
+  composing_ = slot;
   ++composes_;
   SDL_SetTextureBlendMode(slot->texture, SDL_BLENDMODE_NONE);
   return slot->texture;
 }
 
-void BackdropCache::EndCompose() {
-  SDL_SetRenderTarget(renderer_, nullptr);
+bool BackdropCache::EndCompose() {
+  bool kept = true;
+  if (inFrame_) {
+    SDL_RenderFlush(renderer_);  // every layer in the surface before it is read
+    const auto* corner = static_cast<const uint8_t*>(output_->pixels) + static_cast<ptrdiff_t>(area_.y) * output_->pitch +
+                         static_cast<ptrdiff_t>(area_.x) * 4;
+    kept = composing_ && SDL_UpdateTexture(composing_->texture, nullptr, corner, output_->pitch) == 0;
+  } else {
+    SDL_SetRenderTarget(renderer_, nullptr);
+  }
   SDL_RenderSetClipRect(renderer_, savedClipping_ ? &savedClip_ : nullptr);
+  if (!kept && composing_) composing_->valid = false;
+  composing_ = nullptr;
+  output_ = nullptr;
+  return kept;
 }
 
 }  // namespace zz

@@ -14,7 +14,10 @@
 // other is drawn directly, once a frame.
 //
 // The renderer composes backgrounds on SDL's software renderer only: a graphics driver draws the
-// gradient and tiles for little, and the texture would stay resident.
+// gradient and tiles for little, and the texture would stay resident. Where that renderer draws
+// into a surface of ours (headless), a background is composed in the frame where it shows (no
+// texture target, no second pass over its pixels) into a streaming texture, which the direct
+// drawing stretches while the background moves.
 //
 // Bound: one texture of the visible part's size (2 MiB for a 540 x 960 screen): the game shows
 // one background at a time (the game's or the start screen's). A second background in the same
@@ -26,8 +29,9 @@
 //   BackdropKey key{...};
 //   if (SDL_Texture* t = cache.Find(key)) { ... copy t ... }
 //   else if (!cache.Admit(key)) { ... draw directly ... }
-//   else if (SDL_Texture* t = cache.BeginCompose(key)) { ... draw at -key.rect.x, -key.rect.y ...;
-//                                                       cache.EndCompose(); ... copy t ... }
+//   else if (SDL_Texture* t = cache.BeginCompose(key, &key.rect)) {
+//     ... draw at -key.rect.x, -key.rect.y, or where it is when cache.composedInFrame() ...;
+//     cache.EndCompose(); ... copy t, unless composed in the frame where it shows ... }
 #pragma once
 
 #include <SDL.h>
@@ -98,12 +102,21 @@ class BackdropCache {
   SDL_Texture* FindMoved(const BackdropKey& key, SDL_FRect& source);
   // Whether a background of the same look as `key` is composed, wherever it lies.
   bool HasLook(const BackdropKey& key) const;
-  // Makes the slot for `key` the render target (a texture of key.rect's size, cleared); null
-  // when render targets are not available or every slot already served another background this
-  // frame, and the caller draws directly.
-  SDL_Texture* BeginCompose(const BackdropKey& key);
-  // Back to the renderer's own output, with its viewport and clip as they were.
-  void EndCompose();
+  // Makes the slot for `key` (a texture of key.rect's size) ready for the layers, cleared: the
+  // render target; null when render targets are not available or every slot already served
+  // another background this frame, and the caller draws directly. Where the renderer draws into
+  // its own surface (SDL's software renderer headless), the layers are drawn in the frame
+  // instead, over `inFrame` (output pixels, key.rect's size; clipped to it), where the direct
+  // drawing draws, and EndCompose copies them into the texture (a streaming one, which the
+  // direct drawing reads back, stretched, while the background moves); the caller draws them
+  // there shifted by inFrame's corner, then covers those pixels (they already are the copy
+  // when inFrame is key.rect), and draws directly when it returns null.
+  SDL_Texture* BeginCompose(const BackdropKey& key, const SDL_Rect* inFrame = nullptr);
+  // Back to the renderer's own output, with its viewport and clip as they were; false when the
+  // composition could not be kept (then nothing is composed).
+  bool EndCompose();
+  // Whether the last composition was drawn in the frame (BeginCompose's `inFrame`).
+  bool composedInFrame() const { return inFrame_; }
   // Makes the slot's texture at `width` x `height` (the view's size, which a background covering
   // it is composed at) if it has none, so the first compose does not make it in a frame of play
   // (it clears 2 MiB at 540 x 960, in pages the system hands out then).
@@ -139,8 +152,15 @@ class BackdropCache {
   int composes_ = 0;
   int texturesMade_ = 0;
   bool unsupported_ = false;
+  // Composed in the frame only (the renderer draws into a surface of its own): the texture is a
+  // streaming one, whose pixels the direct drawing reads (DirectOutput::Stretch).
+  bool streaming_ = false;
   SDL_Rect savedClip_{};
   bool savedClipping_ = false;
+  Slot* composing_ = nullptr;
+  SDL_Surface* output_ = nullptr;  // the renderer's surface composed into, while inFrame_
+  SDL_Rect area_{};                // the part of it
+  bool inFrame_ = false;
 };
 
 }  // namespace zz

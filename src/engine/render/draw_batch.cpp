@@ -154,8 +154,8 @@ bool DrawBatch::TryCopiedQuad(const Vec2 (&p)[4], float u0, float v0, float u1, 
     return false;
   // Upright or turned a quarter, and blended, it can be drawn directly: then a copy is made only
   // for a size it keeps over a few frames (a zoom changes every size in every frame).
-  const bool direct =
-      direct_ && direct_->active() && blend_ == SDL_BLENDMODE_BLEND && (key.upright() || key.quarterTurned());
+  const bool direct = direct_ && direct_->active() && !keeping_ && blend_ == SDL_BLENDMODE_BLEND &&
+                      (key.upright() || key.quarterTurned());
   CopyPlace at;
   if (!copies_->Find(key, at)) {
     // Drawn directly, a quad gets its copy within the frames' budget: in a later frame, or made
@@ -179,6 +179,14 @@ bool DrawBatch::TryCopiedQuad(const Vec2 (&p)[4], float u0, float v0, float u1, 
   vertices_.push_back(SDL_Vertex{SDL_FPoint{fx1, fy1}, white, SDL_FPoint{pu1, pv1}});
   vertices_.push_back(SDL_Vertex{SDL_FPoint{fx0, fy1}, white, SDL_FPoint{pu0, pv1}});
   AddQuadIndices(v);
+  return true;
+}
+
+bool DrawBatch::TryStretchedCopy(SDL_Texture* texture, const SDL_Rect& from, const SDL_Rect& to) {
+  if (!direct_ || !direct_->active()) return false;
+  Flush();
+  if (!direct_->Stretch(texture, from, to)) return false;
+  ++stats_.drawCalls;
   return true;
 }
 

@@ -60,11 +60,20 @@ class DrawBatch {
   // Where upright or quarter-turned blended quads of those pictures are drawn without SDL when
   // no copy serves them (DirectOutput); null: none. Not owned.
   void SetDirect(DirectOutput* direct) { direct_ = direct; }
+  // Whether what is drawn now is kept (a background composed in the frame): then a quad gets
+  // its ready copy the second time it is asked for, made whole, as when drawing into a texture
+  // (a composed background's tiles, hundreds of one size, are blended from one copy far faster
+  // than each is filtered and blended directly).
+  void SetKeeping(bool keeping) { keeping_ = keeping; }
   // An upright quad of one colour (corners `p` in the order AddQuadIndices takes, output
   // pixels) with the current picture, drawn from a ready copy at its size and colour, or
   // directly into the output when there is none; false when neither could, and the caller
   // draws it as triangles.
   bool TryCopiedQuad(const Vec2 (&p)[4], float u0, float v0, float u1, float v1, SDL_Color color);
+  // The part `from` of `texture` copied over `to` without blending, stretched, by the direct
+  // drawing (DirectOutput::Stretch), what is queued sent first; false when it cannot, and the
+  // caller draws it as a quad.
+  bool TryStretchedCopy(SDL_Texture* texture, const SDL_Rect& from, const SDL_Rect& to);
   // Makes room for a primitive of `vertices` and `indices`, sending the queue first when it
   // would not fit, so the primitive's indices stay within one call.
   void Reserve(int vertices, int indices);
@@ -130,6 +139,7 @@ class DrawBatch {
   SDL_BlendMode blend_ = SDL_BLENDMODE_BLEND;
   bool snap_ = false;
   bool culling_ = false;
+  bool keeping_ = false;
   SDL_FRect cull_{};
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;

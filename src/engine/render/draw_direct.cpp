@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -479,6 +480,44 @@ bool DirectOutput::TurnedPicture(SDL_Texture* texture, const float (&xy)[8], flo
   }
   SDL_UnlockTexture(texture);
   return inside;
+}
+
+bool DirectOutput::Stretch(SDL_Texture* texture, const SDL_Rect& from, const SDL_Rect& to) {
+  if (to.w <= 0 || to.h <= 0 || to.w > kMaxWidth) return false;
+  SDL_Rect area{};
+  int ox = 0, oy = 0;
+  if (!Area(area, ox, oy)) return false;
+  const SDL_Rect placed{to.x + ox, to.y + oy, to.w, to.h};
+  SDL_Rect inside{};
+  if (!SDL_IntersectRect(&placed, &area, &inside) || !SDL_RectEquals(&inside, &placed)) return false;
+  SDL_ScaleMode mode = SDL_ScaleModeLinear;
+  if (SDL_GetTextureScaleMode(texture, &mode) != 0 || mode != SDL_ScaleModeNearest) return false;
+  int pitch = 0;
+  const uint8_t* source = Readable(texture, from, pitch);
+  if (!source) return false;
+  // SDL's nearest stretch: 16.16 steps from half a step in.
+  const uint32_t stepX = (static_cast<uint32_t>(from.w) << 16) / static_cast<uint32_t>(to.w);
+  const uint32_t stepY = (static_cast<uint32_t>(from.h) << 16) / static_cast<uint32_t>(to.h);
+  for (uint32_t i = 0, x = stepX / 2; i < static_cast<uint32_t>(to.w); ++i, x += stepX)
+    columns_[i] = static_cast<int32_t>(x >> 16) + from.x;
+  auto* out = static_cast<uint8_t*>(surface_->pixels);
+  int previous = -1;
+  uint32_t* above = nullptr;
+  for (int y = 0, at = static_cast<int>(stepY / 2); y < to.h; ++y, at += static_cast<int>(stepY)) {
+    const int row = (at >> 16) + from.y;
+    auto* d = reinterpret_cast<uint32_t*>(out + static_cast<ptrdiff_t>(placed.y + y) * surface_->pitch) + placed.x;
+    if (row == previous) {
+      std::memcpy(d, above, static_cast<size_t>(to.w) * 4);
+    } else {
+      const auto* s = reinterpret_cast<const uint32_t*>(source + static_cast<ptrdiff_t>(row) * pitch);
+      const int32_t* c = columns_.data();
+      for (int i = 0; i < to.w; ++i) d[i] = s[c[i]];
+    }
+    previous = row;
+    above = d;
+  }
+  SDL_UnlockTexture(texture);
+  return true;
 }
 
 bool DirectOutput::Render(SDL_Texture* texture, const SDL_Rect& from, int width, int height, SDL_Color color,

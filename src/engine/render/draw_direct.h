@@ -9,8 +9,9 @@
 // cover's slanted wipe over the whole screen) are filled row by row, where SDL's triangle filler
 // blends pixel by pixel even an opaque colour; a turned picture's triangles (a slanted
 // platform) with SDL's own rasterising and texel arithmetic, its divisions stepped along each
-// row; and blended fills (the background's flash over
-// the whole screen) four pixels at a time.
+// row; blended fills (the background's flash over
+// the whole screen) four pixels at a time; and an opaque stretched copy (a moving background's
+// part of its composition) as SDL's nearest stretch picks its pixels.
 //
 // It needs the software renderer's own surface (SoftwareRenderTarget::SurfaceOf) and pictures
 // whose pixels can be read in place (streaming textures: on the software renderer a texture's
@@ -60,6 +61,13 @@ class DirectOutput {
   // `out` (`pitch` pixels a row). Works whatever the renderer draws into. False when it cannot.
   bool Render(SDL_Texture* texture, const SDL_Rect& from, int width, int height, SDL_Color tint, int firstRow,
               int rows, uint32_t* out, int pitch);
+
+  // The part `from` (texture pixels) of `texture` (ARGB8888, streaming, nearest scaling) copied
+  // over `to` (output pixels, relative to the viewport) without blending, stretched as SDL's
+  // nearest stretch picks its pixels (the same pixels); a drawn row that takes the source row
+  // of the one above is a copy of it. False when it cannot be drawn here, or `to` reaches past
+  // what SDL would draw into (SDL's clipped stretch picks other pixels).
+  bool Stretch(SDL_Texture* texture, const SDL_Rect& from, const SDL_Rect& to);
 
   // `rect` (output pixels, relative to the viewport) blended with `color` as SDL's blended fill
   // blends. False when it cannot be drawn here.

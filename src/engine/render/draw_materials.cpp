@@ -167,28 +167,39 @@ void Background(DrawContext& ctx, const Affine2& m, const Rect& local, const Mat
     const float rx = static_cast<float>(key.rect.x), ry = static_cast<float>(key.rect.y);
     const Affine2 upright = Affine2::Translation(rx, ry);
     // Draws the layers into the cache's texture for `into` through `toTexture`, culled to that
-    // texture for the while; the texture, or null when the cache gave none.
+    // texture for the while; the texture, or null when the cache gave none. On the software
+    // renderer's own surface they are drawn in the frame, over the visible part, which its copy
+    // then covers.
     auto compose = [&](const BackdropKey& into, const Affine2& toTexture) -> SDL_Texture* {
       ctx.batch->Flush();
-      SDL_Texture* texture = ctx.backdrops->BeginCompose(into);
+      SDL_Texture* texture = ctx.backdrops->BeginCompose(into, &key.rect);
       if (!texture) return nullptr;
       const bool culling = ctx.batch->culling();
       const SDL_FRect cull = ctx.batch->cullRect();
-      ctx.batch->SetCullRect({0, 0, static_cast<float>(key.rect.w), static_cast<float>(key.rect.h)});
-      BackgroundLayers(ctx, toTexture * m, local, material, parts, localPerSpriteUnit);
+      const bool inFrame = ctx.backdrops->composedInFrame();
+      const float fx = inFrame ? rx : 0, fy = inFrame ? ry : 0;
+      ctx.batch->SetCullRect({fx, fy, static_cast<float>(key.rect.w), static_cast<float>(key.rect.h)});
+      // In the frame at its own place: drawn as it is.
+      const Affine2 drawn = !inFrame ? toTexture * m : &into == &key ? m : Affine2::Translation(rx, ry) * toTexture * m;
+      ctx.batch->SetKeeping(inFrame);
+      BackgroundLayers(ctx, drawn, local, material, parts, localPerSpriteUnit);
       ctx.batch->Flush();
-      ctx.backdrops->EndCompose();
+      ctx.batch->SetKeeping(false);
+      const bool kept = ctx.backdrops->EndCompose();
       if (culling) {
         ctx.batch->SetCullRect(cull);
       } else {
         ctx.batch->ClearCullRect();
       }
-      return texture;
+      return kept ? texture : nullptr;
     };
     SDL_Texture* composed = ctx.backdrops->Find(key);
+    bool shown = false;  // composed in the frame where it shows: the frame already holds its copy
     if (!composed &&
-        ctx.backdrops->Admit(key, ctx.backdrops->HasLook(key) ? BackdropCache::kMovedFramesBeforeCompose : 0))
+        ctx.backdrops->Admit(key, ctx.backdrops->HasLook(key) ? BackdropCache::kMovedFramesBeforeCompose : 0)) {
       composed = compose(key, Affine2::Translation(-rx, -ry));
+      shown = composed && ctx.backdrops->composedInFrame();
+    }
     UvRect part = UvRect::Full();
     SDL_FRect source{};
     if (!composed) composed = ctx.backdrops->FindMoved(key, source);
@@ -208,18 +219,26 @@ void Background(DrawContext& ctx, const Affine2& m, const Rect& local, const Mat
                                 Affine2::Scaling(1 / e, 1 / e);
       if (compose(wide, toTexture)) composed = ctx.backdrops->FindMoved(key, source);
     }
+    SDL_Rect from{};
     if (composed && source.w > 0) {
       int tw = 0, th = 0;
       SDL_QueryTexture(composed, nullptr, nullptr, &tw, &th);
       const float fw = static_cast<float>(tw), fh = static_cast<float>(th);
       part = {source.x / fw, source.y / fh, (source.x + source.w) / fw, (source.y + source.h) / fh};
+      // The texture pixels SDL's software renderer takes for that part.
+      from = {static_cast<int>(part.u0 * fw), static_cast<int>(part.v0 * fh), 0, 0};
+      from.w = static_cast<int>(part.u1 * fw - static_cast<float>(from.x));
+      from.h = static_cast<int>(part.v1 * fh - static_cast<float>(from.y));
     }
     if (composed) {
-      ctx.batch->SetState(composed, SDL_BLENDMODE_NONE);
       const Rect pixels{0, 0, static_cast<float>(key.rect.w), static_cast<float>(key.rect.h)};
-      // The texture's rows run down the screen, so the pixel rectangle is drawn flipped in y.
-      geometry::Quad(*ctx.batch, upright * Affine2{1, 0, 0, -1, 0, static_cast<float>(key.rect.h)}, pixels, part,
-                     SDL_Color{255, 255, 255, 255});
+      // Moved: stretched from its part of the composition.
+      if (!shown && !(source.w > 0 && ctx.batch->TryStretchedCopy(composed, from, key.rect))) {
+        ctx.batch->SetState(composed, SDL_BLENDMODE_NONE);
+        // The texture's rows run down the screen, so the pixel rectangle is drawn flipped in y.
+        geometry::Quad(*ctx.batch, upright * Affine2{1, 0, 0, -1, 0, static_cast<float>(key.rect.h)}, pixels, part,
+                       SDL_Color{255, 255, 255, 255});
+      }
       if (const int flash = ColorByte(FlashShare(material, tint)); flash > 0) {
         const Vec2 lo{rx, ry}, hi{rx + static_cast<float>(key.rect.w), ry + static_cast<float>(key.rect.h)};
         ctx.batch->SetState(nullptr, SDL_BLENDMODE_BLEND);

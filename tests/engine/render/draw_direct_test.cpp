@@ -198,6 +198,55 @@ TEST_F(DrawDirectTest, OneCopyIsMadeInRowsAtATimeAndOneNoLongerAskedForGivesWayT
   EXPECT_EQ(stats.pixels, begun + 310 * 290 + 300 * 300);
 }
 
+TEST_F(DrawDirectTest, AStretchedOpaqueCopyPicksThePixelsOfSdlsNearestStretch) {
+  Canvas direct(library, Drawing::Direct), sdl(library, Drawing::SdlAlone);
+  // A picture whose every pixel differs from its neighbours, so a pixel taken from one column or
+  // row off shows.
+  constexpr int kW = 64, kH = 48;
+  auto make = [&](Canvas& canvas, SDL_ScaleMode mode) {
+    SDL_Texture* t = SDL_CreateTexture(canvas.target.renderer(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kW, kH);
+    void* pixels = nullptr;
+    int pitch = 0;
+    SDL_LockTexture(t, nullptr, &pixels, &pitch);
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x)
+        reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + y * pitch)[x] =
+            0xFF000000u | static_cast<uint32_t>(x * 4) << 16 | static_cast<uint32_t>(y * 5) << 8 | static_cast<uint32_t>((x * 7 + y * 3) & 0xFF);
+    SDL_UnlockTexture(t);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(t, mode);
+    return t;
+  };
+  SDL_Texture* ours = make(direct, SDL_ScaleModeNearest);
+  SDL_Texture* theirs = make(sdl, SDL_ScaleModeNearest);
+  struct Case {
+    const char* shows;
+    SDL_Rect from, to;
+  };
+  const Case cases[] = {
+      {"enlarged a little, as a zoom does", {3, 2, 50, 40}, {10, 10, 61, 49}},
+      {"enlarged unevenly", {0, 0, 64, 48}, {0, 0, 390, 131}},
+      {"shrunk", {10, 5, 54, 43}, {200, 300, 37, 29}},
+      {"the same size", {1, 1, 40, 30}, {50, 60, 40, 30}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shows);
+    direct.Clear();
+    sdl.Clear();
+    direct.output.Begin(direct.target.renderer(), SoftwareRenderTarget::SurfaceOf(direct.target.renderer()));
+    ASSERT_TRUE(direct.output.Stretch(ours, c.from, c.to));
+    SDL_RenderCopy(sdl.target.renderer(), theirs, &c.from, &c.to);
+    int worst = 0;
+    EXPECT_EQ(Differing(direct, sdl, 0, worst), 0) << "largest step " << worst;
+  }
+  // Left to SDL: a linear stretch, and one reaching past the frame (SDL's clipped stretch
+  // picks other pixels).
+  SDL_Texture* linear = make(direct, SDL_ScaleModeLinear);
+  EXPECT_FALSE(direct.output.Stretch(linear, {0, 0, 64, 48}, {0, 0, 100, 100}));
+  EXPECT_FALSE(direct.output.Stretch(ours, {0, 0, 64, 48}, {350, 0, 100, 100}));
+  for (SDL_Texture* t : {ours, theirs, linear}) SDL_DestroyTexture(t);
+}
+
 TEST_F(DrawDirectTest, TheViewportPlacesAndTheClipCutsWithoutMovingThePictureAndATextureTargetIsLeftToSdl) {
   // SDL stretches a picture cut by the clip from a rounded part of it, moving it by up to a
   // pixel; drawn directly the clip only cuts: the pixels inside it are those SDL draws unclipped.

@@ -235,6 +235,50 @@ TEST_F(RendererWorldTest, AZoomingBackgroundIsComposedOnceWiderAndStretchedUntil
   }
 }
 
+TEST_F(RendererWorldTest, ABackgroundIsComposedInTheFrameWhereItShowsAndItsCopyShowsThatFrameExactly) {
+  // A tile of soft alpha over the gradient: its blend shows in every pixel.
+  AddPicture("soft", 8, 8, 8, [](int x, int y) {
+    return Color(static_cast<float>(x) / 7, 1 - static_cast<float>(y) / 7, 0.5f, 0.15f + 0.1f * static_cast<float>(x));
+  });
+  renderer->SetLibrary(&library);
+  const Texture tile{"soft", 8, 8, TextureWrap::Repeat};
+  MakeBackground({10, 20});
+  bg.SetTexture("_TileTex", &tile);
+  bg.SetTextureScale("_TileTex", {1.5f, 1.5f});
+  MakeSprite("Ball", {0, 0}, "white", {0, 1, 0, 1}, 1);
+  BackdropCache& cache = renderer->backdrops();
+  auto frame = [&] {
+    std::vector<uint32_t> px;
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x) px.push_back(Pixel(x, y));
+    return px;
+  };
+  struct Case {
+    const char* shows;
+    float cameraX;
+  };
+  const Case cases[] = {
+      {"filling the view", 0},
+      {"its left edge inside the view, the camera's clear beside it", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shows);
+    camera->node()->SetPosition({-c.cameraX, 0, -10});
+    const int composes = cache.composes();
+    for (int i = 0; i < 4 && cache.composes() == composes; ++i) Draw();
+    ASSERT_EQ(cache.composes(), composes + 1);
+    EXPECT_TRUE(cache.composedInFrame());
+    const std::vector<uint32_t> composed = frame();
+    Draw();  // from its texture
+    EXPECT_EQ(cache.composes(), composes + 1);
+    EXPECT_EQ(frame(), composed);
+    EXPECT_TRUE(SameColor(WorldPixel(c.cameraX, 0), {0, 1, 0}));  // what is above it still shows
+    if (c.cameraX > 0) {
+      EXPECT_TRUE(SameColor(Pixel(5, 100), kBackground));
+    }
+  }
+}
+
 TEST_F(RendererWorldTest, ASecondStillBackgroundInTheFrameIsDrawnDirectlyAndTheFirstKeepsItsCopy) {
   // Two opaque backgrounds side by side: red over blue on the left, green over white on the right.
   Material left("Background"), right("Background");

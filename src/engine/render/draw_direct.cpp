@@ -511,7 +511,7 @@ bool DirectOutput::Stretch(SDL_Texture* texture, const SDL_Rect& from, const SDL
     } else {
       const auto* s = reinterpret_cast<const uint32_t*>(source + static_cast<ptrdiff_t>(row) * pitch);
       const int32_t* c = columns_.data();
-      for (int i = 0; i < to.w; ++i) d[i] = s[c[i]];
+      for (int i = wide::PickRow(s, c, to.w, d); i < to.w; ++i) d[i] = s[c[i]];
     }
     previous = row;
     above = d;

@@ -125,7 +125,21 @@ __attribute__((target("avx2"))) int FilterRowAvx2(const uint32_t* r0, const uint
   return i;
 }
 
+__attribute__((target("avx2"))) int PickRowAvx2(const uint32_t* s, const int32_t* columns, int n, uint32_t* out) {
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const __m256i at = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(columns + i));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i),
+                        _mm256_i32gather_epi32(reinterpret_cast<const int*>(s), at, 4));
+  }
+  return i;
+}
+
 }  // namespace
+
+int PickRow(const uint32_t* s, const int32_t* columns, int n, uint32_t* out) {
+  return n >= 8 && HasAvx2() ? PickRowAvx2(s, columns, n, out) : 0;
+}
 
 int BlendRow(const uint32_t* s, uint32_t* d, int n, const uint32_t (&tint)[4], bool plain) {
   return n >= 8 && HasAvx2() ? BlendRowAvx2(s, d, n, tint, plain) : 0;
@@ -143,6 +157,7 @@ int FilterRow(const uint32_t* r0, const uint32_t* r1, int down, const int32_t* c
 #else
 
 int BlendRow(const uint32_t*, uint32_t*, int, const uint32_t (&)[4], bool) { return 0; }
+int PickRow(const uint32_t*, const int32_t*, int, uint32_t*) { return 0; }
 int FilterRow(const uint32_t*, const uint32_t*, int, const int32_t*, const int32_t*, int, uint32_t*) { return 0; }
 int FillRow(uint32_t*, int, uint32_t, const uint32_t (&)[4]) { return 0; }
 

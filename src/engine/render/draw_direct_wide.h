@@ -1,4 +1,4 @@
-// The direct drawing's blends eight pixels at a time (its filter four) where the processor has AVX2 (asked once),
+// The direct drawing's blends eight pixels at a time (its filter four, its nearest stretch eight) where the processor has AVX2 (asked once),
 // with the same arithmetic as their two- and four-pixel SSE2 forms in draw_direct.cpp, so the
 // pixels are the same on every machine. Each returns how many of the first `n` pixels it did
 // (a multiple of eight, of four for the filter; 0 without AVX2); the caller does the rest.
@@ -21,5 +21,8 @@ int FillRow(uint32_t* d, int n, uint32_t share, const uint32_t (&add)[4]);
 // one after, with weight weights[i] for the second; one final shift by 14.
 int FilterRow(const uint32_t* r0, const uint32_t* r1, int down, const int32_t* columns, const int32_t* weights, int n,
               uint32_t* out);
+
+// A drawn row of a nearest stretch: out[i] = s[columns[i]], eight at a time.
+int PickRow(const uint32_t* s, const int32_t* columns, int n, uint32_t* out);
 
 }  // namespace zz::wide

@@ -75,7 +75,7 @@ bool BackdropCache::Admit(const BackdropKey& key, int earlierFrames) {
     }
   missed_[static_cast<size_t>(nextMissed_)] = {key, frame_, 0};
   nextMissed_ = (nextMissed_ + 1) % kRemembered;
-  return false;
+  return streaming_ && earlierFrames == 0;
 }
 
 bool BackdropCache::MakeTexture(Slot& slot, int width, int height) {

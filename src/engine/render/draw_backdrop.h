@@ -6,7 +6,7 @@
 // changes nothing here.
 //
 // A background that changes from frame to frame (a zoom, a colour fade) is not composed: only a
-// key asked for a second time is. One that moves after it was composed (the camera zooming at
+// key asked for a second time is (headless, composed in the frame, the first time too). One that moves after it was composed (the camera zooming at
 // the start of a level) is composed once at a smaller scale over more than its visible part
 // (kMovingScale), and each frame of the move that stays within that is a stretched opaque copy
 // of its part, not a gradient and a tile pattern drawn anew; once it stood still for a few
@@ -93,7 +93,11 @@ class BackdropCache {
   // The composed texture for `key`, or null.
   SDL_Texture* Find(const BackdropKey& key);
   // Whether `key`, not composed, was asked for before (among the last kRemembered keys missed),
-  // and in each of the `earlierFrames` frames just before this one.
+  // and in each of the `earlierFrames` frames just before this one. Composed in the frame
+  // (headless), a background is composed the first time it is asked for when `earlierFrames`
+  // is 0: there composing costs about what drawing it directly does (its tiles come from one
+  // ready copy) plus one copy of its pixels, so a scene's first frame, which uploads the
+  // pictures anyway, composes it rather than the frame after.
   bool Admit(const BackdropKey& key, int earlierFrames = 0);
   // A composed background of the same look as `key` placed elsewhere (the same one zoomed or
   // moved) whose texture holds all of key.rect: the texture, with `source` set to the part of it

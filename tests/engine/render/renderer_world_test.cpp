@@ -170,7 +170,8 @@ TEST_F(RendererWorldTest, AStillBackgroundIsComposedOnceAndAgainWhenItChangesAnd
   MakeSprite("Ball", {0, 0}, "white", {0, 1, 0, 1}, 1);
   BackdropCache& cache = renderer->backdrops();
   Draw();
-  EXPECT_EQ(cache.composes(), 0);  // drawn directly until it shows the same a second time
+  // Composed in the frame (a surface of ours), it is composed the first time it shows.
+  EXPECT_EQ(cache.composes(), 1);
   EXPECT_TRUE(SameColor(Pixel(50, 1), {1, 0, 0}, 8));
   Draw();
   Draw();
@@ -185,6 +186,7 @@ TEST_F(RendererWorldTest, AStillBackgroundIsComposedOnceAndAgainWhenItChangesAnd
   EXPECT_EQ(cache.composes(), 1);
   bg.SetColor("_BottomColor", {0, 1, 0, 1});
   Draw();
+  EXPECT_EQ(cache.composes(), 2);
   Draw();
   EXPECT_EQ(cache.composes(), 2);
   EXPECT_TRUE(SameColor(Pixel(50, 198), {0, 1, 0}, 8));
@@ -295,8 +297,8 @@ TEST_F(RendererWorldTest, ASecondStillBackgroundInTheFrameIsDrawnDirectlyAndTheF
   BackdropCache& cache = renderer->backdrops();
   for (int frame = 0; frame < 4; ++frame) {
     Draw();
-    // Both drawn directly the first time they show; then one composed, not both, every frame.
-    EXPECT_EQ(cache.composes(), frame == 0 ? 0 : 1) << "frame " << frame;
+    // One composed the first time they show, not both, nor again in any frame after.
+    EXPECT_EQ(cache.composes(), 1) << "frame " << frame;
     EXPECT_TRUE(SameColor(Pixel(25, 1), {1, 0, 0}, 8));
     EXPECT_TRUE(SameColor(Pixel(25, 198), {0, 0, 1}, 8));
     EXPECT_TRUE(SameColor(Pixel(75, 1), {0, 1, 0}, 8));

@@ -117,8 +117,9 @@ bool DrawBatch::TryFillRect(Vec2 a, Vec2 b, SDL_Color color) {
   return true;
 }
 
-bool DrawBatch::TryCopiedQuad(const Vec2 (&p)[4], float u0, float v0, float u1, float v1, SDL_Color color) {
-  if (!copies_ || !snap_ || !texture_ || !renderer_ || SDL_GetTextureUserData(texture_) != pictureTag_) return false;
+bool DrawBatch::QuadKey(const Vec2 (&p)[4], float u0, float v0, float u1, float v1, SDL_Color color, CopyKey& key,
+                        int& x0, int& y0) const {
+  if (!snap_ || !texture_ || !renderer_ || SDL_GetTextureUserData(texture_) != pictureTag_) return false;
   // The corners as they land on whole pixels (AddVertex snaps them the same way): an upright
   // rectangle there, whatever rounding the matrix left, possibly turned a quarter.
   int px[4], py[4];
@@ -127,10 +128,11 @@ bool DrawBatch::TryCopiedQuad(const Vec2 (&p)[4], float u0, float v0, float u1, 
     px[i] = static_cast<int>(std::lround(p[i].x));
     py[i] = static_cast<int>(std::lround(p[i].y));
   }
-  const int x0 = std::min({px[0], px[1], px[2]}), x1 = std::max({px[0], px[1], px[2]});
-  const int y0 = std::min({py[0], py[1], py[2]}), y1 = std::max({py[0], py[1], py[2]});
+  x0 = std::min({px[0], px[1], px[2]});
+  y0 = std::min({py[0], py[1], py[2]});
+  const int x1 = std::max({px[0], px[1], px[2]}), y1 = std::max({py[0], py[1], py[2]});
   if (x1 <= x0 || y1 <= y0) return false;
-  CopyKey key;
+  key = CopyKey{};
   for (int i = 0; i < 4; ++i) {
     if ((px[i] != x0 && px[i] != x1) || (py[i] != y0 && py[i] != y1)) return false;
     key.corners = static_cast<uint8_t>(key.corners | (((px[i] == x1 ? 1 : 0) | (py[i] == y1 ? 2 : 0)) << (2 * i)));
@@ -152,6 +154,21 @@ bool DrawBatch::TryCopiedQuad(const Vec2 (&p)[4], float u0, float v0, float u1, 
       std::lround((u1 - u0) * static_cast<float>(key.textureWidth)) == key.width &&
       std::lround((v1 - v0) * static_cast<float>(key.textureHeight)) == key.height)
     return false;
+  return true;
+}
+
+bool DrawBatch::TryDirectQuad(const Vec2 (&p)[4], float u0, float v0, float u1, float v1, SDL_Color color) {
+  if (!direct_ || !direct_->active() || blend_ != SDL_BLENDMODE_BLEND) return false;
+  CopyKey key;
+  int x0 = 0, y0 = 0;
+  if (!QuadKey(p, u0, v0, u1, v1, color, key, x0, y0) || !(key.upright() || key.quarterTurned())) return false;
+  return DrawDirect(key, x0, y0, color);
+}
+
+bool DrawBatch::TryCopiedQuad(const Vec2 (&p)[4], float u0, float v0, float u1, float v1, SDL_Color color) {
+  CopyKey key;
+  int x0 = 0, y0 = 0;
+  if (!copies_ || !QuadKey(p, u0, v0, u1, v1, color, key, x0, y0)) return false;
   // Upright or turned a quarter, and blended, it can be drawn directly: then a copy is made only
   // for a size it keeps over a few frames (a zoom changes every size in every frame).
   const bool direct = direct_ && direct_->active() && !keeping_ && blend_ == SDL_BLENDMODE_BLEND &&
@@ -171,8 +188,8 @@ bool DrawBatch::TryCopiedQuad(const Vec2 (&p)[4], float u0, float v0, float u1, 
   const float pu0 = static_cast<float>(at.x) / kPage, pv0 = static_cast<float>(at.y) / kPage;
   const float pu1 = static_cast<float>(at.x + key.width) / kPage, pv1 = static_cast<float>(at.y + key.height) / kPage;
   const SDL_Color white{255, 255, 255, 255};
-  const float fx0 = static_cast<float>(x0), fx1 = static_cast<float>(x1);
-  const float fy0 = static_cast<float>(y0), fy1 = static_cast<float>(y1);
+  const float fx0 = static_cast<float>(x0), fx1 = static_cast<float>(x0 + key.width);
+  const float fy0 = static_cast<float>(y0), fy1 = static_cast<float>(y0 + key.height);
   const int v = static_cast<int>(vertices_.size());
   vertices_.push_back(SDL_Vertex{SDL_FPoint{fx0, fy0}, white, SDL_FPoint{pu0, pv0}});
   vertices_.push_back(SDL_Vertex{SDL_FPoint{fx1, fy0}, white, SDL_FPoint{pu1, pv0}});

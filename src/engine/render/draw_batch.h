@@ -70,6 +70,11 @@ class DrawBatch {
   // directly into the output when there is none; false when neither could, and the caller
   // draws it as triangles.
   bool TryCopiedQuad(const Vec2 (&p)[4], float u0, float v0, float u1, float v1, SDL_Color color);
+  // The same quad drawn directly into the output (DirectOutput: upright or a quarter turned,
+  // blended), never from a ready copy: for quads whose size and colour change from frame to
+  // frame (particles), which would only crowd the copies' memory of what was asked for. False
+  // when it was not, and the caller queues it.
+  bool TryDirectQuad(const Vec2 (&p)[4], float u0, float v0, float u1, float v1, SDL_Color color);
   // The part `from` of `texture` copied over `to` without blending, stretched, by the direct
   // drawing (DirectOutput::Stretch), what is queued sent first; false when it cannot, and the
   // caller draws it as a quad.
@@ -130,6 +135,11 @@ class DrawBatch {
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
   SDL_Texture* sent_ = nullptr;
+  // The copy key of quad `p` with the current picture, and its box's top-left corner: false when
+  // it is no upright rectangle on whole pixels (possibly turned a quarter), or when SDL draws it
+  // as fast (upright, untinted, at the picture's own size).
+  bool QuadKey(const Vec2 (&p)[4], float u0, float v0, float u1, float v1, SDL_Color color, CopyKey& key, int& x0,
+               int& y0) const;
   // Draws the quad at (x, y) of `key`'s size through direct_, what is queued sent first.
   bool DrawDirect(const CopyKey& key, int x, int y, SDL_Color color);
 

@@ -143,6 +143,10 @@ void Particles(DrawContext& ctx, const ParticleEmitter& pe, const Affine2& m, co
     const Vec2 o = place.Apply({p.position.x, p.position.y});
     const float hx = half * sx, hy = half * sy;
     const SDL_Color col = ToSdlColor(c);
+    // Each particle its own size and colour: on the software renderer drawn directly, where SDL
+    // would stretch and tint it through two temporary surfaces.
+    const Vec2 corners[4] = {{o.x - hx, o.y - hy}, {o.x + hx, o.y - hy}, {o.x + hx, o.y + hy}, {o.x - hx, o.y + hy}};
+    if (batch.TryDirectQuad(corners, 0, 0, 1, 1, col)) continue;
     batch.Reserve(4, 6);
     const int v = batch.AddVertex({o.x - hx, o.y - hy}, col, {0, 0});
     batch.AddVertex({o.x + hx, o.y - hy}, col, {1, 0});

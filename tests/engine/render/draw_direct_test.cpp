@@ -48,6 +48,69 @@ TEST_F(DrawDirectTest, TutorialAStretchedTintedPictureLooksAsSdlDrawsIt) {
   }
 }
 
+// Particles: each quad of its own size and colour, asked for again and again, is drawn directly
+// as SDL would draw it and never gets a ready copy; what the direct drawing cannot take (an
+// added blend, no direct output) is left to the caller to queue.
+TEST_F(DrawDirectTest, AParticleQuadIsDrawnDirectlyAsSdlDrawsItAndNeverGetsACopy) {
+  struct Case {
+    const char* shows;
+    float x, y, side;
+    SDL_Color tint;
+  };
+  const Case cases[] = {
+      {"a spark fading out", 40, 50, 9, {236, 239, 244, 90}},
+      {"a large tinted puff", 120, 80, 64, {255, 79, 94, 200}},
+      {"a dot of two pixels", 300, 300, 2, {255, 255, 255, 255}},
+      {"reaching past the frame's edge", 390, 10, 30, {255, 200, 90, 255}},
+  };
+  auto corners = [](const Case& c, Vec2 (&p)[4]) {
+    p[0] = {c.x, c.y};
+    p[1] = {c.x + c.side, c.y};
+    p[2] = {c.x + c.side, c.y + c.side};
+    p[3] = {c.x, c.y + c.side};
+  };
+  Canvas direct(library, Drawing::Direct), sdl(library, Drawing::SdlAlone);
+  for (int frame = 0; frame < 4; ++frame) {
+    direct.Clear();
+    direct.copies.BeginFrame(direct.textures.generation());
+    direct.output.Begin(direct.target.renderer(), SoftwareRenderTarget::SurfaceOf(direct.target.renderer()));
+    direct.batch.Begin(direct.target.renderer());
+    direct.batch.SetState(direct.picture, SDL_BLENDMODE_BLEND);
+    for (const Case& c : cases) {
+      Vec2 p[4];
+      corners(c, p);
+      EXPECT_TRUE(direct.batch.TryDirectQuad(p, 0, 0, 1, 1, c.tint)) << c.shows;
+    }
+    direct.batch.End();
+  }
+  sdl.Clear();
+  sdl.batch.Begin(sdl.target.renderer());
+  sdl.batch.SetState(sdl.picture, SDL_BLENDMODE_BLEND);
+  for (const Case& c : cases) {
+    Vec2 p[4];
+    corners(c, p);
+    EXPECT_FALSE(sdl.batch.TryDirectQuad(p, 0, 0, 1, 1, c.tint)) << "no direct output";
+    sdl.batch.Reserve(4, 6);
+    const int v = sdl.batch.AddVertex(p[0], c.tint, {0, 0});
+    sdl.batch.AddVertex(p[1], c.tint, {1, 0});
+    sdl.batch.AddVertex(p[2], c.tint, {1, 1});
+    sdl.batch.AddVertex(p[3], c.tint, {0, 1});
+    sdl.batch.AddQuadIndices(v);
+  }
+  sdl.batch.End();
+  EXPECT_EQ(direct.copies.stats().made, 0);
+  EXPECT_EQ(direct.batch.stats().triangles, 0);
+  int worst = 0;
+  EXPECT_EQ(Differing(direct, sdl, 2, worst), 0) << "largest step " << worst;
+  // Added light is SDL's to draw.
+  direct.batch.Begin(direct.target.renderer());
+  direct.batch.SetState(direct.picture, SDL_BLENDMODE_ADD);
+  Vec2 p[4];
+  corners(cases[0], p);
+  EXPECT_FALSE(direct.batch.TryDirectQuad(p, 0, 0, 1, 1, cases[0].tint));
+  direct.batch.End();
+}
+
 TEST_F(DrawDirectTest, TwoOfOneSizeInAFrameGetNoCopyButOneSeenInTwoFramesInARowDoes) {
   Canvas canvas(library, Drawing::Direct);
   const std::vector<std::pair<Affine2, SDL_Color>> pair = {{Box(10, 10, 57, 31), {255, 255, 255, 255}},

@@ -454,6 +454,23 @@ TEST_F(RendererWorldTest, ParticlesAndTrailsAreDrawn) {
   EXPECT_TRUE(SameColor(WorldPixel(0, -7), kBackground));
 }
 
+TEST_F(RendererWorldTest, ParticlesAreDrawnStraightIntoTheFrameWithoutTrianglesOrCopies) {
+  Node* n = Node::Create("Sparks");
+  ParticleEmitter* pe = n->AddComponent<ParticleEmitter>();
+  pe->settings.speed = 0;
+  pe->settings.size = 2;
+  pe->settings.startColor = {1, 1, 0, 1};
+  pe->settings.rate = 0;
+  pe->Emit(6);
+  for (int frame = 0; frame < 4; ++frame) {
+    Engine::Get().RunFrames(1);
+    Draw();
+  }
+  EXPECT_EQ(renderer->stats().draw.triangles, 0);
+  EXPECT_EQ(renderer->copies().stats().made, 0);  // the same six quads every frame, still no copy
+  EXPECT_TRUE(SameColor(WorldPixel(0, 0), {1, 1, 0}));
+}
+
 // Bodies between physics steps.
 class RendererInterpolationTest : public test::RendererFixture {
  protected:

@@ -28,6 +28,16 @@ class RendererWorldTest : public test::RendererFixture {
     return sr;
   }
 
+  // `count` yellow sparks two units across that stand still where they were emitted.
+  void EmitStillSparks(int count) {
+    ParticleEmitter* pe = Node::Create("Sparks")->AddComponent<ParticleEmitter>();
+    pe->settings.speed = 0;
+    pe->settings.size = 2;
+    pe->settings.startColor = {1, 1, 0, 1};
+    pe->settings.rate = 0;
+    pe->Emit(count);
+  }
+
   Material bg{"Background"};
 };
 
@@ -430,13 +440,7 @@ TEST_F(RendererWorldTest, CamerasDrawInDepthOrderAndOnlyTheFirstClears) {
 }
 
 TEST_F(RendererWorldTest, ParticlesAndTrailsAreDrawn) {
-  Node* n = Node::Create("Sparks");
-  ParticleEmitter* pe = n->AddComponent<ParticleEmitter>();
-  pe->settings.speed = 0;
-  pe->settings.size = 2;
-  pe->settings.startColor = {1, 1, 0, 1};
-  pe->settings.rate = 0;
-  pe->Emit(1);
+  EmitStillSparks(1);
   Node* comet = Node::Create("Comet");
   comet->SetPosition({-4, -6, 0});
   TrailRenderer* tr = comet->AddComponent<TrailRenderer>();
@@ -455,13 +459,7 @@ TEST_F(RendererWorldTest, ParticlesAndTrailsAreDrawn) {
 }
 
 TEST_F(RendererWorldTest, ParticlesAreDrawnStraightIntoTheFrameWithoutTrianglesOrCopies) {
-  Node* n = Node::Create("Sparks");
-  ParticleEmitter* pe = n->AddComponent<ParticleEmitter>();
-  pe->settings.speed = 0;
-  pe->settings.size = 2;
-  pe->settings.startColor = {1, 1, 0, 1};
-  pe->settings.rate = 0;
-  pe->Emit(6);
+  EmitStillSparks(6);
   for (int frame = 0; frame < 4; ++frame) {
     Engine::Get().RunFrames(1);
     Draw();

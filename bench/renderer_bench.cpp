@@ -32,6 +32,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <sys/resource.h>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -139,6 +140,12 @@ double ThreadCpuSeconds() {
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
+long ThreadMinorFaults() {
+  rusage usage{};
+  getrusage(RUSAGE_THREAD, &usage);
+  return usage.ru_minflt;
+}
+
 // The level-15 scene set up for drawing, with the replay of its taps frame by frame.
 class PlayedLevel {
  public:
@@ -222,6 +229,7 @@ void BM_DrawPlayedAttempt(benchmark::State& state) {
     double ms;
     int attempt, frame, made, composes;
     int64_t pixels;
+    long faults;  // minor page faults in the frame: fresh memory touched for the first time
   };
   std::vector<Slow> slowest;
   for (auto _ : state) {
@@ -233,15 +241,17 @@ void BM_DrawPlayedAttempt(benchmark::State& state) {
       for (int frame = 0; level.Step(); ++frame) {
         const CopyStats copies0 = level.renderer().copies().stats();
         const int comp0 = level.renderer().backdrops().composes();
+        const long faults0 = ThreadMinorFaults();
         const double start = ThreadCpuSeconds();
         level.renderer().Draw(0.5f);
         const double took = (ThreadCpuSeconds() - start) * 1e3;
+        const long faults = ThreadMinorFaults() - faults0;
         (warm ? ms : first).push_back(took);
         if (frame >= kZoomFirst && frame <= kZoomLast) zoom.push_back(took);
         if (warm) {
           const CopyStats& copies = level.renderer().copies().stats();
           slowest.push_back({took, attempt, frame, copies.made - copies0.made,
-                             level.renderer().backdrops().composes() - comp0, copies.pixels - copies0.pixels});
+                             level.renderer().backdrops().composes() - comp0, copies.pixels - copies0.pixels, faults});
         }
         warm = true;
       }
@@ -251,9 +261,9 @@ void BM_DrawPlayedAttempt(benchmark::State& state) {
   if (std::getenv("ZZ_BENCH_SLOWEST")) {
     std::sort(slowest.begin(), slowest.end(), [](const Slow& a, const Slow& b) { return a.ms > b.ms; });
     for (size_t i = 0; i < slowest.size() && i < 20; ++i)
-      std::fprintf(stderr, "slow: attempt %d frame %d %.2f ms, %d copies made (%lld pixels), %d backgrounds composed\n",
+      std::fprintf(stderr, "slow: attempt %d frame %d %.2f ms, %d copies made (%lld pixels), %d backgrounds composed, %ld page faults\n",
                    slowest[i].attempt, slowest[i].frame, slowest[i].ms, slowest[i].made,
-                   static_cast<long long>(slowest[i].pixels), slowest[i].composes);
+                   static_cast<long long>(slowest[i].pixels), slowest[i].composes, slowest[i].faults);
   }
   const double firstFrame = first.empty() ? 0.0 : first.front();
   std::sort(ms.begin(), ms.end());

@@ -232,6 +232,8 @@ void BM_DrawPlayedAttempt(benchmark::State& state) {
     long faults;  // minor page faults in the frame: fresh memory touched for the first time
   };
   std::vector<Slow> slowest;
+  // ZZ_BENCH_FRAMES=path: every drawn frame's CPU time, a line "attempt frame ms" each.
+  std::FILE* frames = std::getenv("ZZ_BENCH_FRAMES") ? std::fopen(std::getenv("ZZ_BENCH_FRAMES"), "w") : nullptr;
   for (auto _ : state) {
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
       state.PauseTiming();
@@ -247,6 +249,7 @@ void BM_DrawPlayedAttempt(benchmark::State& state) {
         const double took = (ThreadCpuSeconds() - start) * 1e3;
         const long faults = ThreadMinorFaults() - faults0;
         (warm ? ms : first).push_back(took);
+        if (frames) std::fprintf(frames, "%d %d %.4f\n", attempt, frame, took);
         if (frame >= kZoomFirst && frame <= kZoomLast) zoom.push_back(took);
         if (warm) {
           const CopyStats& copies = level.renderer().copies().stats();
@@ -257,6 +260,7 @@ void BM_DrawPlayedAttempt(benchmark::State& state) {
       }
     }
   }
+  if (frames) std::fclose(frames);
   // ZZ_BENCH_SLOWEST=1: the slowest frames, with the copies made and backgrounds composed in them.
   if (std::getenv("ZZ_BENCH_SLOWEST")) {
     std::sort(slowest.begin(), slowest.end(), [](const Slow& a, const Slow& b) { return a.ms > b.ms; });

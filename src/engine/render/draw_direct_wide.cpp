@@ -18,8 +18,10 @@ bool HasAvx2() {
   return has;
 }
 
+// x / 255 rounded down for x <= 255 * 255 (what the SSE2 forms' (x + 1 + (x >> 8)) >> 8 gives):
+// x * 0x8081 >> 23, its high half taken by one multiply.
 __attribute__((target("avx2"))) inline __m256i Div255(__m256i x) {
-  return _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(x, _mm256_set1_epi16(1)), _mm256_srli_epi16(x, 8)), 8);
+  return _mm256_srli_epi16(_mm256_mulhi_epu16(x, _mm256_set1_epi16(static_cast<short>(0x8081))), 7);
 }
 
 // Four pixels in 16-bit lanes (both 128-bit halves alike).
@@ -75,16 +77,29 @@ __attribute__((target("avx2"))) int BlendRowAvx2(const uint32_t* s, uint32_t* d,
   return i;
 }
 
-__attribute__((target("avx2"))) int FillRowAvx2(uint32_t* d, int n, uint32_t share, const uint32_t (&add)[4]) {
+// A channel c <= 255 times `share` <= 254 over 255, rounded down, is the high half of c times
+// 257 * share + 1 (c * share = 255 q + r gives 65535 q + 257 r + c, and 257 r + c < 65536 for
+// r <= 254): one multiply per lane, where the division by 255 takes four more steps.
+__attribute__((target("avx2"))) inline void FillEight(uint32_t* d, __m256i factor, __m256i adds) {
   const __m256i zero = _mm256_setzero_si256();
-  const __m256i shares = _mm256_set1_epi16(static_cast<short>(share));
+  const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d));
+  const __m256i lo = _mm256_add_epi16(_mm256_mulhi_epu16(_mm256_unpacklo_epi8(p, zero), factor), adds);
+  const __m256i hi = _mm256_add_epi16(_mm256_mulhi_epu16(_mm256_unpackhi_epi8(p, zero), factor), adds);
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), _mm256_packus_epi16(lo, hi));
+}
+
+__attribute__((target("avx2"))) int FillRowAvx2(uint32_t* d, int n, uint32_t share, const uint32_t (&add)[4]) {
+  if (share > 254) return 0;
+  const __m256i factor = _mm256_set1_epi16(static_cast<short>(257 * share + 1));
   const __m256i adds = Lanes(add);
   int i = 0;
-  for (; i + 8 <= n; i += 8) {
-    const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i));
-    const __m256i lo = _mm256_add_epi16(Div255(_mm256_mullo_epi16(_mm256_unpacklo_epi8(p, zero), shares)), adds);
-    const __m256i hi = _mm256_add_epi16(Div255(_mm256_mullo_epi16(_mm256_unpackhi_epi8(p, zero), shares)), adds);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), _mm256_packus_epi16(lo, hi));
+  for (; i + 16 <= n; i += 16) {
+    FillEight(d + i, factor, adds);
+    FillEight(d + i + 8, factor, adds);
+  }
+  if (i + 8 <= n) {
+    FillEight(d + i, factor, adds);
+    i += 8;
   }
   return i;
 }

@@ -13,7 +13,8 @@ namespace zz::wide {
 int BlendRow(const uint32_t* s, uint32_t* d, int n, const uint32_t (&tint)[4], bool plain);
 
 // `d` with a colour blended over it as FillRow does: each channel times `share` (255 minus the
-// alpha) over 255, plus `add` (B, G, R, A: the premultiplied colour and its alpha).
+// alpha) over 255, plus `add` (B, G, R, A: the premultiplied colour and its alpha). A share of 255
+// (a clear colour) is left to the caller.
 int FillRow(uint32_t* d, int n, uint32_t share, const uint32_t (&add)[4]);
 
 // One drawn row of the linear filter as FilterRow draws it: source rows r0 and r1 mixed down

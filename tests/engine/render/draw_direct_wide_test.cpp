@@ -81,7 +81,8 @@ TEST(DrawDirectWideTest, EightPixelBlendsAreSdlsPerPixelArithmetic) {
 
 TEST(DrawDirectWideTest, EightPixelFillIsSdlsBlendedFill) {
   std::mt19937 random(11);
-  for (const uint32_t alpha : {1u, 77u, 128u, 254u}) {
+  // Every alpha: the division by 255 is a multiply whose factor comes from it.
+  for (uint32_t alpha = 1; alpha <= 254; ++alpha) {
     SCOPED_TRACE(alpha);
     const uint32_t colour[3] = {255, 20, 200};  // B, G, R
     const uint32_t add[4] = {Div255(colour[0] * alpha), Div255(colour[1] * alpha), Div255(colour[2] * alpha), alpha};

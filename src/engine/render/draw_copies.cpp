@@ -211,9 +211,20 @@ bool PictureCopies::DrawMade(const CopyKey& key, const Page& page, int x, int y,
   const SDL_Rect from = key.SourcePart();
   const SDL_Color tint{static_cast<Uint8>(key.tint >> 24), static_cast<Uint8>(key.tint >> 16),
                        static_cast<Uint8>(key.tint >> 8), static_cast<Uint8>(key.tint)};
+  // A quarter-turned one: its corners on the copy's box.
+  float xy[8];
+  for (int i = 0; i < 4; ++i) {
+    const int corner = (key.corners >> (2 * i)) & 3;
+    xy[2 * i] = static_cast<float>(corner & 1 ? key.width : 0);
+    xy[2 * i + 1] = static_cast<float>(corner & 2 ? key.height : 0);
+  }
   for (int row = firstRow; row < firstRow + rows; row += kMadeRows) {
     const int strip = std::min(kMadeRows, firstRow + rows - row);
-    if (!maker_->Render(key.texture, from, key.width, key.height, tint, row, strip, made_.data(), key.width)) return false;
+    const bool made = key.upright()
+                          ? maker_->Render(key.texture, from, key.width, key.height, tint, row, strip, made_.data(), key.width)
+                          : maker_->RenderTurned(key.texture, xy, key.u0, key.v0, key.u1, key.v1, tint, row, strip,
+                                                 made_.data(), key.width);
+    if (!made) return false;
     const SDL_Rect to{x, y + row, key.width, strip};
     if (SDL_UpdateTexture(page.texture, &to, made_.data(), key.width * 4) != 0) return false;
   }
@@ -221,7 +232,7 @@ bool PictureCopies::DrawMade(const CopyKey& key, const Page& page, int x, int y,
 }
 
 bool PictureCopies::Draw(const CopyKey& key, const Page& page, int x, int y, int firstRow, int rows) {
-  if (maker_ && key.upright() && DrawMade(key, page, x, y, firstRow, rows)) return true;
+  if (maker_ && (key.upright() || key.quarterTurned()) && DrawMade(key, page, x, y, firstRow, rows)) return true;
   SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
   const bool clipping = SDL_RenderIsClipEnabled(renderer_) == SDL_TRUE;
   SDL_Rect clip{};

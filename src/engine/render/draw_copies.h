@@ -16,7 +16,7 @@
 // frame drew from in kStaleFrames frames is emptied before another page is made; when all are
 // made and full, the page used longest ago is emptied (never one used in this frame). Nothing
 // is allocated once the pages exist. A copy is the same quad drawn by SDL into its page without
-// blending (an upright one drawn the same way by the maker, DirectOutput, when there is one), so
+// blending (an upright or quarter-turned one drawn the same way by the maker, DirectOutput, when there is one), so
 // it holds what SDL would have drawn (sampling, filtering, quarter turns), only not yet blended. Blended fills go through one opaque strip of their
 // colour (kStripRows rows as wide as the output, made when first needed).
 #pragma once
@@ -125,7 +125,9 @@ class PictureCopies {
   // one clears 4 MiB): a level's start and the end of its camera zoom fill that many.
   void Prepare();
   // Where upright copies are drawn without SDL (filtered and tinted in one pass, with no
-  // temporary surfaces), then written into their page; null: SDL draws them. Not owned.
+  // temporary surfaces) and quarter-turned ones (their texels looked up once per row and
+  // column, where SDL's triangles work per pixel), then written into their page; null: SDL
+  // draws them. Not owned.
   void SetMaker(DirectOutput* maker) { maker_ = maker; }
   // Forgets every copy (the pages stay).
   void Clear();

@@ -408,7 +408,7 @@ void DirectOutput::Triangle(const uint8_t* source, int pitch, int width, int hei
 }
 
 bool DirectOutput::QuarterTurn(const uint8_t* source, int pitch, int width, int height, const Corner (&c)[4],
-                              const SDL_Rect& area, const uint32_t (&tint)[4]) {
+                              const SDL_Rect& area, const uint32_t (&tint)[4], const Into& into) {
   // Set up as Triangle sets up the first triangle: the second interpolates the same map, and
   // the first's box is the quad's.
   Corner c0 = c[0], c1 = c[1], c2 = c[2];
@@ -439,16 +439,56 @@ bool DirectOutput::QuarterTurn(const uint8_t* source, int pitch, int width, int 
     texel(rect.x + i, rect.y, s, t);
     columns_[static_cast<size_t>(i)] = static_cast<int32_t>(t * pitch);
   }
-  auto* out = static_cast<uint8_t*>(surface_->pixels);
   for (int y = rect.y; y < rect.y + rect.h; ++y) {
     texel(rect.x, y, s, t);
     const uint8_t* column = source + s * 4;
     for (int i = 0; i < rect.w; ++i)
       row_[static_cast<size_t>(i)] = *reinterpret_cast<const uint32_t*>(column + columns_[static_cast<size_t>(i)]);
-    BlendRowTinted(row_.data(), reinterpret_cast<uint32_t*>(out + static_cast<ptrdiff_t>(y) * surface_->pitch) + rect.x,
-                   rect.w, tint);
+    uint32_t* d = reinterpret_cast<uint32_t*>(into.pixels + static_cast<ptrdiff_t>(y - into.y) * into.pitch) + (rect.x - into.x);
+    if (into.blend) {
+      BlendRowTinted(row_.data(), d, rect.w, tint);
+    } else {
+      TintRow(row_.data(), d, rect.w, tint);
+    }
   }
   return true;
+}
+
+bool DirectOutput::RenderTurned(SDL_Texture* texture, const float (&xy)[8], float u0, float v0, float u1, float v1,
+                                SDL_Color color, int firstRow, int rows, uint32_t* out, int pitch) {
+  Corner c[4];
+  int tw = 0, th = 0, sourcePitch = 0;
+  if (!Turned(texture, xy, u0, v0, u1, v1, c, tw, th) || !QuarterTurned(c) || firstRow < 0 || rows <= 0) return false;
+  const int64_t minX = std::min(c[0].x, c[2].x), minY = std::min(c[0].y, c[2].y);
+  const int64_t width = std::max(c[0].x, c[2].x) - minX, height = std::max(c[0].y, c[2].y) - minY;
+  if (minX != 0 || minY != 0 || width > 2 * kMaxWidth || 2 * static_cast<int64_t>(firstRow + rows) > height) return false;
+  const uint8_t* source = Readable(texture, SDL_Rect{0, 0, tw, th}, sourcePitch);
+  if (!source) return false;
+  Reserve();
+  const uint32_t tint[4] = {color.b, color.g, color.r, color.a};
+  const SDL_Rect area{0, firstRow, static_cast<int>(width / 2), rows};
+  const Into into{reinterpret_cast<uint8_t*>(out), pitch * 4, 0, firstRow, false};
+  const bool drawn = QuarterTurn(source, sourcePitch, tw, th, c, area, tint, into);
+  SDL_UnlockTexture(texture);
+  return drawn;
+}
+
+bool DirectOutput::Turned(SDL_Texture* texture, const float (&xy)[8], float u0, float v0, float u1, float v1,
+                          Corner (&c)[4], int& tw, int& th) {
+  if (SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th) != 0) return false;
+  const float fw = static_cast<float>(tw), fh = static_cast<float>(th);
+  const float us[4] = {u0, u1, u1, u0}, vs[4] = {v0, v0, v1, v1};
+  for (int i = 0; i < 4; ++i)
+    c[i] = {2 * static_cast<int64_t>(xy[2 * i]), 2 * static_cast<int64_t>(xy[2 * i + 1]), static_cast<int>(us[i] * fw),
+            static_cast<int>(vs[i] * fh)};
+  bool inside = true;
+  for (const Corner& k : c) inside = inside && k.s >= 0 && k.s <= tw && k.t >= 0 && k.t <= th;
+  return inside;
+}
+
+bool DirectOutput::QuarterTurned(const Corner (&c)[4]) {
+  return c[0].x == c[1].x && c[1].y == c[2].y && c[2].x == c[3].x && c[3].y == c[0].y && c[0].x != c[3].x &&
+         c[0].y != c[1].y;
 }
 
 bool DirectOutput::TurnedPicture(SDL_Texture* texture, const float (&xy)[8], float u0, float v0, float u1, float v1,
@@ -456,30 +496,20 @@ bool DirectOutput::TurnedPicture(SDL_Texture* texture, const float (&xy)[8], flo
   SDL_Rect area{};
   int ox = 0, oy = 0;
   if (!Area(area, ox, oy) || ox != 0 || oy != 0) return false;
+  Corner c[4];
   int tw = 0, th = 0;
-  if (SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th) != 0) return false;
+  if (!Turned(texture, xy, u0, v0, u1, v1, c, tw, th)) return false;
   int pitch = 0;
   const uint8_t* source = Readable(texture, SDL_Rect{0, 0, tw, th}, pitch);
   if (!source) return false;
-  const float fw = static_cast<float>(tw), fh = static_cast<float>(th);
-  const float us[4] = {u0, u1, u1, u0}, vs[4] = {v0, v0, v1, v1};
-  Corner c[4];
-  for (int i = 0; i < 4; ++i)
-    c[i] = {2 * static_cast<int64_t>(xy[2 * i]), 2 * static_cast<int64_t>(xy[2 * i + 1]), static_cast<int>(us[i] * fw),
-            static_cast<int>(vs[i] * fh)};
-  bool inside = true;
-  for (const Corner& k : c) inside = inside && k.s >= 0 && k.s <= tw && k.t >= 0 && k.t <= th;
-  if (inside) {
-    const uint32_t tint[4] = {color.b, color.g, color.r, color.a};
-    const bool quarter = c[0].x == c[1].x && c[1].y == c[2].y && c[2].x == c[3].x && c[3].y == c[0].y &&
-                         c[0].x != c[3].x && c[0].y != c[1].y;
-    if (!quarter || !QuarterTurn(source, pitch, tw, th, c, area, tint)) {
-      Triangle(source, pitch, tw, th, c[0], c[1], c[2], area, tint);
-      Triangle(source, pitch, tw, th, c[0], c[2], c[3], area, tint);
-    }
+  const uint32_t tint[4] = {color.b, color.g, color.r, color.a};
+  const Into into{static_cast<uint8_t*>(surface_->pixels), surface_->pitch, 0, 0, true};
+  if (!QuarterTurned(c) || !QuarterTurn(source, pitch, tw, th, c, area, tint, into)) {
+    Triangle(source, pitch, tw, th, c[0], c[1], c[2], area, tint);
+    Triangle(source, pitch, tw, th, c[0], c[2], c[3], area, tint);
   }
   SDL_UnlockTexture(texture);
-  return inside;
+  return true;
 }
 
 bool DirectOutput::Stretch(SDL_Texture* texture, const SDL_Rect& from, const SDL_Rect& to) {

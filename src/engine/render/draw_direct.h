@@ -62,6 +62,14 @@ class DirectOutput {
   bool Render(SDL_Texture* texture, const SDL_Rect& from, int width, int height, SDL_Color tint, int firstRow,
               int rows, uint32_t* out, int pitch);
 
+  // Rows [firstRow, firstRow + rows) of a picture on a quad turned a quarter (corners `xy` as
+  // TurnedPicture takes them, the quad's box at (0, 0)), tinted, not blended, as SDL's triangle
+  // blitter draws it into a texture without blending, into `out` (`pitch` pixels a row, its
+  // first row the first drawn). Works whatever the renderer draws into. False when it cannot
+  // (not turned a quarter, too wide).
+  bool RenderTurned(SDL_Texture* texture, const float (&xy)[8], float u0, float v0, float u1, float v1, SDL_Color tint,
+                    int firstRow, int rows, uint32_t* out, int pitch);
+
   // The part `from` (texture pixels) of `texture` (ARGB8888, streaming, nearest scaling) copied
   // over `to` (output pixels, relative to the viewport) without blending, stretched as SDL's
   // nearest stretch picks its pixels (the same pixels); a drawn row that takes the source row
@@ -93,11 +101,26 @@ class DirectOutput {
   void Triangle(const uint8_t* source, int pitch, int width, int height, Corner c0, Corner c1, Corner c2,
                 const SDL_Rect& area, const uint32_t (&tint)[4]);
 
+  // Where drawn pixels go: pixel (x, y) at `pixels` + (y - this y) * pitch bytes + (x - this x)
+  // pixels, blended (the frame) or only tinted (a copy).
+  struct Into {
+    uint8_t* pixels;
+    int pitch;
+    int x, y;
+    bool blend;
+  };
   // A picture on a quad turned a quarter (corners `c` on an upright box, u along its height)
-  // as Triangle draws its two triangles, a texel column looked up per row and a texel row per
-  // column; false when it is too wide (nothing drawn).
+  // as Triangle draws its two triangles over `area`, a texel column looked up per row and a
+  // texel row per column; false when it is too wide (nothing drawn).
   bool QuarterTurn(const uint8_t* source, int pitch, int width, int height, const Corner (&c)[4], const SDL_Rect& area,
-                   const uint32_t (&tint)[4]);
+                   const uint32_t (&tint)[4], const Into& into);
+  // The corners of a turned quad (xy as TurnedPicture takes them) with their texels in the
+  // texture's `tw` x `th` pixels; false when the texture cannot be asked or a texel lies
+  // outside it.
+  static bool Turned(SDL_Texture* texture, const float (&xy)[8], float u0, float v0, float u1, float v1,
+                     Corner (&c)[4], int& tw, int& th);
+  // Whether the corners lie on an upright box, turned a quarter (vertex 1 beside vertex 0 down or up).
+  static bool QuarterTurned(const Corner (&c)[4]);
 
   // The surface rectangle SDL would draw into now (the viewport cut by the clip rectangle),
   // with the viewport's corner; false while the renderer draws elsewhere.

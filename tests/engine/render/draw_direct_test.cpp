@@ -128,21 +128,40 @@ TEST_F(DrawDirectTest, TwoOfOneSizeInAFrameGetNoCopyButOneSeenInTwoFramesInARowD
 }
 
 TEST_F(DrawDirectTest, ACopyMadeWithoutSdlLooksAsTheOneSdlMakes) {
-  Canvas made(library, Drawing::Direct), sdl(library, Drawing::SdlAlone);
-  made.copies.SetMaker(&made.output);
-  sdl.batch.SetCopies(&sdl.copies, &sdl.textures);
-  const std::vector<std::pair<Affine2, SDL_Color>> quads = {{Box(10, 10, 57, 31), {255, 255, 255, 255}},
-                                                            {Box(5, 60, 130, 70), {255, 79, 94, 128}},
-                                                            {Box(200, 20, 13, 7), {236, 239, 244, 255}},
-                                                            {Box(150, 200, 20, 12), {200, 150, 90, 255}}};
-  for (int frame = 0; frame < 3; ++frame) {
-    made.Frame(quads);
-    sdl.Frame(quads);
+  struct Case {
+    const char* shows;
+    std::vector<std::pair<Affine2, SDL_Color>> quads;
+    int tolerance;  // steps of a channel: a quarter turn takes SDL's texels exactly
+  };
+  const Case cases[] = {
+      {"upright, filtered",
+       {{Box(10, 10, 57, 31), {255, 255, 255, 255}},
+        {Box(5, 60, 130, 70), {255, 79, 94, 128}},
+        {Box(200, 20, 13, 7), {236, 239, 244, 255}},
+        {Box(150, 200, 20, 12), {200, 150, 90, 255}}},
+       2},
+      {"turned a quarter either way (the walls' slices)",
+       {{Box(40, 20, 73, 26, 90), {236, 239, 244, 255}},
+        {Box(120, 200, 13, 26, -90), {236, 239, 244, 255}},
+        {Box(300, 40, 130, 24, 90), {255, 79, 94, 128}},
+        {Box(200, 300, 10, 8, -90), {255, 255, 255, 255}}},
+       0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shows);
+    Canvas made(library, Drawing::Direct), sdl(library, Drawing::SdlAlone);
+    made.copies.SetMaker(&made.output);
+    sdl.batch.SetCopies(&sdl.copies, &sdl.textures);
+    for (int frame = 0; frame < 3; ++frame) {
+      made.Frame(c.quads);
+      sdl.Frame(c.quads);
+    }
+    EXPECT_EQ(made.copies.stats().made, 4);
+    EXPECT_EQ(sdl.copies.stats().made, 4);
+    EXPECT_EQ(made.batch.stats().triangles, 8);  // every quad from its copy
+    int worst = 0;
+    EXPECT_EQ(Differing(made, sdl, c.tolerance, worst), 0) << "largest step " << worst;
   }
-  EXPECT_EQ(made.copies.stats().made, 4);
-  EXPECT_EQ(sdl.copies.stats().made, 4);
-  int worst = 0;
-  EXPECT_EQ(Differing(made, sdl, 2, worst), 0) << "largest step " << worst;
 }
 
 TEST_F(DrawDirectTest, AFrameMakesCopiesWithinItsBudgetAndTheRestArriveInLaterFramesLookingTheSame) {
@@ -200,7 +219,7 @@ TEST_F(DrawDirectTest, ACopyLargerThanAFramesBudgetIsMadeInRowsOverFramesAndCome
   };
   const Case cases[] = {
       {"upright, stretched, through the maker", Box(5, 5, 390, 300), {255, 220, 200, 230}, 3},
-      {"turned a quarter, through SDL", Box(300, 50, 300, 250, 90), {236, 239, 244, 255}, 2},
+      {"turned a quarter, through the maker", Box(300, 50, 300, 250, 90), {236, 239, 244, 255}, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.shows);

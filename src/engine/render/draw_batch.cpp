@@ -22,6 +22,7 @@ void DrawBatch::Begin(SDL_Renderer* renderer) {
   indices_.clear();
   stats_ = {};
   culling_ = false;
+  sceneStart_ = false;
   snap_ = IsSoftwareRenderer(renderer);
 }
 
@@ -174,12 +175,16 @@ bool DrawBatch::TryCopiedQuad(const Vec2 (&p)[4], float u0, float v0, float u1, 
   const bool direct = direct_ && direct_->active() && !keeping_ && blend_ == SDL_BLENDMODE_BLEND &&
                       (key.upright() || key.quarterTurned());
   CopyPlace at;
-  if (!copies_->Find(key, at)) {
+  const bool found = copies_->Find(key, at);
+  if (!found && direct && sceneStart_) {
+    Flush();  // what is queued goes out before a page is drawn into
+    if (!copies_->Make(key, at)) return DrawDirect(key, x0, y0, color);
+  } else if (!found) {
     // Drawn directly, a quad gets its copy within the frames' budget: in a later frame, or made
     // over a few of them, drawn directly until it is whole.
     if (!copies_->Admit(key, direct ? kDirectFramesBeforeCopy : 0) || (direct && !copies_->Affordable(key)))
       return direct && DrawDirect(key, x0, y0, color);
-    Flush();  // what is queued goes out before a page is drawn into
+    Flush();
     if (!(direct ? copies_->MakeWithin(key, at) : copies_->Make(key, at))) return direct && DrawDirect(key, x0, y0, color);
   }
   Use(at.page);

@@ -65,6 +65,13 @@ class DrawBatch {
   // (a composed background's tiles, hundreds of one size, are blended from one copy far faster
   // than each is filtered and blended directly).
   void SetKeeping(bool keeping) { keeping_ = keeping; }
+  // Whether this is a scene's first frame: then a quad that could be drawn directly gets its
+  // ready copy (made whole) the first time it is asked for, outside the frames' budget.
+  // That frame draws every picture of the scene anyway, and filtering one into its copy costs
+  // about what filtering it into the frame does; the frames after then draw from the copies
+  // instead of each filtering the pictures again while the copies arrive within the budget.
+  // Begin clears it.
+  void SetSceneStart(bool start) { sceneStart_ = start; }
   // An upright quad of one colour (corners `p` in the order AddQuadIndices takes, output
   // pixels) with the current picture, drawn from a ready copy at its size and colour, or
   // directly into the output when there is none; false when neither could, and the caller
@@ -150,6 +157,7 @@ class DrawBatch {
   bool snap_ = false;
   bool culling_ = false;
   bool keeping_ = false;
+  bool sceneStart_ = false;
   SDL_FRect cull_{};
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;

@@ -88,6 +88,10 @@ void PictureCopies::Clear() {
   }
 }
 
+void PictureCopies::BeginScene() {
+  for (Page& p : pages_) p.lastUse = 0;
+}
+
 void PictureCopies::BeginFrame(uint64_t generation) {
   ++frame_;
   madeThisFrame_ = 0;

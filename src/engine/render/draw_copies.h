@@ -129,6 +129,9 @@ class PictureCopies {
   // column, where SDL's triangles work per pixel), then written into their page; null: SDL
   // draws them. Not owned.
   void SetMaker(DirectOutput* maker) { maker_ = maker; }
+  // A new scene starts: the copies stay findable, but every page counts as not drawn from
+  // lately, so the new scene's copies take pages the last scene filled rather than new ones.
+  void BeginScene();
   // Forgets every copy (the pages stay).
   void Clear();
 

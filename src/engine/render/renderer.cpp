@@ -308,6 +308,12 @@ void Renderer::Draw(float alpha) {
   direct_.Begin(target_, SoftwareRenderTarget::SurfaceOf(target_));
   batch_.Begin(target_);
   if (batch_.snapsToPixels()) copies_.Prepare();  // copies are made on the software renderer only
+  const Scene* scene = &World::ActiveScene();
+  if (scene != drawnScene_) {
+    copies_.BeginScene();
+    batch_.SetSceneStart(true);
+    drawnScene_ = scene;
+  }
   if (ctx_.backdrops) backdrops_.Prepare(viewport_.w, viewport_.h);
   for (int i = 0; i < cameraCount_; ++i) DrawCamera(*cameras_[static_cast<size_t>(i)], i == 0);
   batch_.Flush();

@@ -45,6 +45,7 @@ class Canvas;
 class Component;
 class ImageLibrary;
 class Node;
+class Scene;
 
 struct RenderStats {
   int cameras = 0;
@@ -129,6 +130,8 @@ class Renderer : public FrameSystem {
   // Frames after LetGoForScene until the heap is trimmed once more (0: none due).
   static constexpr int kTrimAfterFrames = 60;
   int framesUntilTrim_ = 0;
+  // The scene the last frame drew (only compared: a different one starts a scene).
+  const Scene* drawnScene_ = nullptr;
   float alpha_ = 1;
   SDL_Rect viewport_{0, 0, 0, 0};
   float scale_ = 1;

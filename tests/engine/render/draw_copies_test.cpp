@@ -1,7 +1,8 @@
 // Ready copies for the software renderer: a stretched, tinted, turned or mirrored picture drawn
 // from its copy looks as drawn directly; copies are made on a key's second use and reused; the
-// pages stay within their bound and a full set of pages still draws every quad right; blended
-// fills through the colour strip look as SDL's own fill.
+// pages stay within their bound, a full set of pages still draws every quad right, and a new
+// scene's copies take the pages the scene before filled; blended fills through the colour strip
+// look as SDL's own fill.
 #include "engine/render/software_canvas.h"
 
 #include <gtest/gtest.h>
@@ -141,6 +142,31 @@ TEST_F(DrawCopiesTest, APageNoFrameDrewFromLatelyIsEmptiedBeforeAnotherIsMadeAnd
   for (int frame = 0; frame < 3; ++frame) prepared.Frame({{first, {255, 255, 255, 200}}});
   EXPECT_EQ(prepared.copies.stats().made, 1);
   EXPECT_EQ(prepared.copies.stats().pages, PictureCopies::kPreparedPages);
+}
+
+TEST_F(DrawCopiesTest, ANewScenesCopiesTakeThePagesTheSceneBeforeFilledRatherThanANewPage) {
+  // Three quads of a page each fill the prepared pages; the next scene shows another one the
+  // very next frame, when the last scene's pages were drawn from just before.
+  const std::vector<std::pair<Affine2, SDL_Color>> before = {{Box(0, 0, 390, 600), {255, 255, 255, 200}},
+                                                             {Box(0, 0, 380, 610), {255, 255, 255, 200}},
+                                                             {Box(0, 0, 370, 620), {255, 255, 255, 200}}};
+  const std::vector<std::pair<Affine2, SDL_Color>> after = {{Box(0, 0, 360, 630), {255, 255, 255, 200}}};
+  struct Case {
+    bool newScene;
+    int pages, resets;
+  };
+  for (const Case& c : {Case{true, PictureCopies::kPreparedPages, 1}, Case{false, PictureCopies::kPreparedPages + 1, 0}}) {
+    SCOPED_TRACE(c.newScene ? "a new scene" : "the same scene");
+    Canvas canvas(library, Drawing::ReadyCopies, "solid");
+    canvas.copies.Prepare();
+    for (int frame = 0; frame < 2; ++frame) canvas.Frame(before);
+    ASSERT_EQ(canvas.copies.stats().made, 3);
+    canvas.Frame(after, SDL_BLENDMODE_BLEND, c.newScene);
+    canvas.Frame(after);
+    EXPECT_EQ(canvas.copies.stats().made, 4);
+    EXPECT_EQ(canvas.copies.stats().pages, c.pages);
+    EXPECT_EQ(canvas.copies.stats().pageResets, c.resets);
+  }
 }
 
 TEST_F(DrawCopiesTest, ABlendedFillThroughTheStripLooksAsSdlsFill) {

@@ -2,7 +2,8 @@
 // reaching past the frame's edge or its clip, turned (a quarter too), its ready copy, a blended fill and a filled convex
 // polygon look as SDL draws them; a frame makes ready copies within its budget and the rest come
 // later, a copy larger than the budget in rows over a few frames that add up to the copy made
-// whole; nothing is drawn directly while the renderer draws into a texture.
+// whole, except in a scene's first frame, which makes its quads' copies whole at once;
+// nothing is drawn directly while the renderer draws into a texture.
 #include "engine/render/software_canvas.h"
 
 #include <gtest/gtest.h>
@@ -208,6 +209,35 @@ TEST_F(DrawDirectTest, AFrameMakesCopiesWithinItsBudgetAndTheRestArriveInLaterFr
   EXPECT_EQ(made.copies.stats().made, 6);
   EXPECT_EQ(made.batch.stats().triangles, 12);  // every quad from its copy
   EXPECT_EQ(made.batch.stats().drawCalls, 1);
+}
+
+TEST_F(DrawDirectTest, AScenesFirstFrameCopiesItsUprightQuadsWholeAndTheNextFrameDrawsThemFromTheCopies) {
+  // Larger than a frame's budget, two tinted ones, and one turned a quarter.
+  const std::vector<std::pair<Affine2, SDL_Color>> quads = {{Box(0, 0, 250, 170), {255, 255, 255, 255}},
+                                                            {Box(10, 180, 120, 80), {255, 220, 200, 230}},
+                                                            {Box(140, 180, 57, 31), {255, 79, 94, 128}},
+                                                            {Box(390, 200, 150, 100, 90), {236, 239, 244, 255}}};
+  ASSERT_GT(250 * 170, PictureCopies::kFramePixels);
+  struct Case {
+    bool sceneStart;
+    int madeFirst;         // copies made in the first frame
+    int trianglesSecond;   // the second frame's quads drawn from copies, two triangles each
+  };
+  for (const Case& c : {Case{true, 4, 8}, Case{false, 0, 0}}) {
+    SCOPED_TRACE(c.sceneStart ? "a scene's first frame" : "a frame within a scene");
+    Canvas made(library, Drawing::Direct), sdl(library, Drawing::SdlAlone);
+    made.copies.SetMaker(&made.output);
+    made.Frame(quads, SDL_BLENDMODE_BLEND, c.sceneStart);
+    sdl.Frame(quads);
+    EXPECT_EQ(made.copies.stats().made, c.madeFirst);
+    EXPECT_EQ(made.copies.stats().pixels, c.madeFirst ? 250 * 170 + 120 * 80 + 57 * 31 + 150 * 100 : 0);
+    EXPECT_LE(LargestDifference(made, sdl), 3);
+    made.Frame(quads);
+    sdl.Frame(quads);
+    EXPECT_EQ(made.copies.stats().made, c.madeFirst);
+    EXPECT_EQ(made.batch.stats().triangles, c.trianglesSecond);
+    EXPECT_LE(LargestDifference(made, sdl), 3);
+  }
 }
 
 TEST_F(DrawDirectTest, ACopyLargerThanAFramesBudgetIsMadeInRowsOverFramesAndComesOutAsTheWholeOne) {

@@ -1,5 +1,6 @@
 // The world as drawn: sprites with tint, sorting, flips, slices, repeats and materials; the
 // camera's mapping and letterboxing; what is skipped; bodies drawn between physics steps.
+#include "engine/core/scene.h"
 #include "engine/core/time.h"
 #include "engine/physics/physics2d.h"
 #include "engine/physics/rigidbody2d.h"
@@ -467,6 +468,34 @@ TEST_F(RendererWorldTest, ParticlesAreDrawnStraightIntoTheFrameWithoutTrianglesO
   EXPECT_EQ(renderer->stats().draw.triangles, 0);
   EXPECT_EQ(renderer->copies().stats().made, 0);  // the same six quads every frame, still no copy
   EXPECT_TRUE(SameColor(WorldPixel(0, 0), {1, 1, 0}));
+}
+
+TEST_F(RendererWorldTest, EachScenesFirstFrameCopiesItsStretchedPicturesWhereItsLaterFramesWait) {
+  Color tint{1, 0.8f, 0.2f, 1};
+  SpriteRenderer* coin = nullptr;
+  SceneManager::Register("Level", [&](Scene&) {
+    Node* eye = Node::Create("Camera");
+    eye->SetPosition({0, 0, -10});
+    Camera* cam = eye->AddComponent<Camera>();
+    cam->orthographicSize = 10;
+    cam->backgroundColor = kBackground;
+    coin = MakeSprite("Coin", {2, 3}, "white", tint);  // eight pixels drawn ten across
+  });
+  for (int load = 0; load < 2; ++load) {
+    SCOPED_TRACE(load);
+    SceneManager::LoadScene("Level");
+    Engine::Get().RunFrames(1);
+    const int made = renderer->copies().stats().made;
+    Draw();
+    EXPECT_EQ(renderer->copies().stats().made, made + 1);
+    EXPECT_TRUE(SameColor(WorldPixel(2, 3), tint));
+    // Within the scene a new look is drawn directly until it has kept for a few frames.
+    coin->color = {0.3f, 0.6f, 1, 1};
+    Draw();
+    EXPECT_EQ(renderer->copies().stats().made, made + 1);
+    EXPECT_TRUE(SameColor(WorldPixel(2, 3), coin->color));
+    tint = {0.2f, 1, 0.4f, 1};  // the next load's coin
+  }
 }
 
 // Bodies between physics steps.

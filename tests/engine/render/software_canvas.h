@@ -52,12 +52,16 @@ struct Canvas {
     SDL_SetRenderDrawColor(target.renderer(), 90, 100, 110, 255);
     SDL_RenderClear(target.renderer());
   }
-  // Clears to a mid grey, then draws `quads` (matrix, tint) of the picture with `blend`.
-  void Frame(const std::vector<std::pair<Affine2, SDL_Color>>& quads, SDL_BlendMode blend = SDL_BLENDMODE_BLEND) {
+  // Clears to a mid grey, then draws `quads` (matrix, tint) of the picture with `blend`; as a
+  // scene's first frame when `sceneStart`.
+  void Frame(const std::vector<std::pair<Affine2, SDL_Color>>& quads, SDL_BlendMode blend = SDL_BLENDMODE_BLEND,
+             bool sceneStart = false) {
     Clear();
     copies.BeginFrame(textures.generation());
+    if (sceneStart) copies.BeginScene();
     if (drawing == Drawing::Direct) output.Begin(target.renderer(), SoftwareRenderTarget::SurfaceOf(target.renderer()));
     batch.Begin(target.renderer());
+    batch.SetSceneStart(sceneStart);
     batch.SetState(picture, blend);
     for (const auto& [m, tint] : quads) geometry::Quad(batch, m, Rect{0, 0, 1, 1}, UvRect::Full(), tint);
     batch.End();

@@ -187,6 +187,17 @@ bool DrawBatch::TryCopiedQuad(const Vec2 (&p)[4], float u0, float v0, float u1, 
     Flush();
     if (!(direct ? copies_->MakeWithin(key, at) : copies_->Make(key, at))) return direct && DrawDirect(key, x0, y0, color);
   }
+  ++stats_.copied;
+  // A copy in a page the direct drawing can read is blended by it, as SDL's blit blends it
+  // (the same pixels), eight pixels at a time where SDL's takes one.
+  if (direct) {
+    Flush();
+    if (direct_->Picture(at.page, SDL_Rect{at.x, at.y, key.width, key.height}, SDL_Rect{x0, y0, key.width, key.height},
+                         SDL_Color{255, 255, 255, 255})) {
+      ++stats_.drawCalls;
+      return true;
+    }
+  }
   Use(at.page);
   Room(4, 6);
   constexpr float kPage = static_cast<float>(PictureCopies::kPageSide);

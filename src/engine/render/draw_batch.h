@@ -27,6 +27,7 @@ struct DrawStats {
   int drawCalls = 0;  // SDL_RenderGeometry calls
   int vertices = 0;
   int triangles = 0;
+  int copied = 0;  // quads drawn from a ready copy (by SDL or directly)
 };
 
 class DrawBatch {

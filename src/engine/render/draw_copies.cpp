@@ -155,7 +155,10 @@ void PictureCopies::ResetPage(int page) {
 bool PictureCopies::MakePage(int page) {
   Page& p = pages_[static_cast<size_t>(page)];
   if (p.texture) return true;
-  p.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, kPageSide, kPageSide);
+  // With a maker, every copy is written into its page by our own code, and a streaming page is
+  // one the direct drawing can read: a frame blends its copies itself, not through SDL.
+  const int access = maker_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_TARGET;
+  p.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, access, kPageSide, kPageSide);
   if (!p.texture) {
     broken_ = true;
     return false;
@@ -237,6 +240,9 @@ bool PictureCopies::DrawMade(const CopyKey& key, const Page& page, int x, int y,
 
 bool PictureCopies::Draw(const CopyKey& key, const Page& page, int x, int y, int firstRow, int rows) {
   if (maker_ && (key.upright() || key.quarterTurned()) && DrawMade(key, page, x, y, firstRow, rows)) return true;
+  int access = SDL_TEXTUREACCESS_TARGET;
+  if (SDL_QueryTexture(page.texture, nullptr, &access, nullptr, nullptr) != 0 || access != SDL_TEXTUREACCESS_TARGET)
+    return false;  // SDL draws into target pages only
   SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
   const bool clipping = SDL_RenderIsClipEnabled(renderer_) == SDL_TRUE;
   SDL_Rect clip{};
@@ -280,8 +286,17 @@ bool PictureCopies::Draw(const CopyKey& key, const Page& page, int x, int y, int
 }
 
 bool PictureCopies::Usable(const CopyKey& key) const {
-  return !broken_ && key.texture && key.width > 0 && key.height > 0 && key.width <= kPageSide &&
-         key.height <= kPageSide;
+  if (broken_ || !key.texture || key.width <= 0 || key.height <= 0 || key.width > kPageSide || key.height > kPageSide)
+    return false;
+  if (!maker_) return true;
+  // The maker writes every copy into the streaming pages (SDL cannot draw into them): upright
+  // or quarter-turned, from a picture it can read.
+  int access = SDL_TEXTUREACCESS_STATIC;
+  if (!(key.upright() || key.quarterTurned()) || key.textureWidth < 2 || key.textureHeight < 2 ||
+      SDL_QueryTexture(key.texture, nullptr, &access, nullptr, nullptr) != 0 || access != SDL_TEXTUREACCESS_STREAMING)
+    return false;
+  const SDL_Rect part = key.SourcePart();
+  return !key.upright() || (part.w >= 2 && part.h >= 2);
 }
 
 void PictureCopies::Use(int e, CopyPlace& out) {

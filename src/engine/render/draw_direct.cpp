@@ -46,8 +46,8 @@ void Tap(int64_t position, int source, int32_t& first, int32_t& weight) {
 inline uint32_t Div255(uint32_t x) { return (x + 1 + (x >> 8)) >> 8; }
 
 // Blends `s` (straight alpha) over `d` as SDL's blitters do. Untinted, SDL takes its per-pixel
-// alpha copy: products shifted by 8, a clear pixel leaves the frame alone and an opaque one
-// replaces it.
+// alpha copy: products shifted by 8, the alpha channel blended as a colour of 255, a clear
+// pixel leaves the frame alone and an opaque one replaces it.
 inline uint32_t BlendPlain(uint32_t s, uint32_t d) {
   const uint32_t a = s >> 24;
   if (a == 0) return d;
@@ -56,7 +56,7 @@ inline uint32_t BlendPlain(uint32_t s, uint32_t d) {
   auto channel = [&](int shift) {
     return (((s >> shift) & 0xFF) * a >> 8) + (((d >> shift) & 0xFF) * na >> 8);
   };
-  return ((a + ((d >> 24) * na >> 8)) << 24) | (channel(16) << 16) | (channel(8) << 8) | channel(0);
+  return (((255 * a >> 8) + ((d >> 24) * na >> 8)) << 24) | (channel(16) << 16) | (channel(8) << 8) | channel(0);
 }
 
 // Tinted, its generic blitter: the tint and then the alpha multiplied in with divisions by 255.
@@ -96,9 +96,8 @@ void BlendRowAs(const uint32_t* s, uint32_t* d, int n, const uint32_t (&tint)[4]
     __m128i out;
     if (plain) {
       const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(sc, 0xFF), 0xFF);
-      // The alpha lane takes 256 (the source's own alpha), the colour lanes the alpha.
-      const __m128i mul = _mm_add_epi16(_mm_or_si128(_mm_andnot_si128(alphaLanes, a), _mm_and_si128(alphaLanes, all)),
-                                        _mm_and_si128(alphaLanes, _mm_set1_epi16(1)));
+      // The alpha lane takes 255 (its alpha times 255), the colour lanes the alpha.
+      const __m128i mul = _mm_or_si128(_mm_andnot_si128(alphaLanes, a), _mm_and_si128(alphaLanes, all));
       const __m128i mixed = _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(sc, mul), 8),
                                           _mm_srli_epi16(_mm_mullo_epi16(dc, _mm_sub_epi16(all, a)), 8));
       const __m128i opaque = _mm_cmpeq_epi16(a, all), clear = _mm_cmpeq_epi16(a, zero);

@@ -44,10 +44,8 @@ __attribute__((target("avx2"))) inline __m256i BlendLanes(__m256i sc, __m256i dc
                                                static_cast<int64_t>(0xFFFF000000000000ull));
   if (plain) {
     const __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(sc, 0xFF), 0xFF);
-    // The alpha lane takes 256 (the source's own alpha), the colour lanes the alpha.
-    const __m256i mul = _mm256_add_epi16(
-        _mm256_or_si256(_mm256_andnot_si256(alphaLanes, a), _mm256_and_si256(alphaLanes, all)),
-        _mm256_and_si256(alphaLanes, _mm256_set1_epi16(1)));
+    // The alpha lane takes 255 (its alpha times 255), the colour lanes the alpha.
+    const __m256i mul = _mm256_or_si256(_mm256_andnot_si256(alphaLanes, a), _mm256_and_si256(alphaLanes, all));
     const __m256i mixed = _mm256_add_epi16(_mm256_srli_epi16(_mm256_mullo_epi16(sc, mul), 8),
                                            _mm256_srli_epi16(_mm256_mullo_epi16(dc, _mm256_sub_epi16(all, a)), 8));
     const __m256i opaque = _mm256_cmpeq_epi16(a, all), clear = _mm256_cmpeq_epi16(a, zero);

@@ -159,7 +159,8 @@ TEST_F(DrawDirectTest, ACopyMadeWithoutSdlLooksAsTheOneSdlMakes) {
     }
     EXPECT_EQ(made.copies.stats().made, 4);
     EXPECT_EQ(sdl.copies.stats().made, 4);
-    EXPECT_EQ(made.batch.stats().triangles, 8);  // every quad from its copy
+    EXPECT_EQ(made.batch.stats().copied, 4);
+    EXPECT_EQ(made.batch.stats().triangles, 0);  // blended from their copies directly
     int worst = 0;
     EXPECT_EQ(Differing(made, sdl, c.tolerance, worst), 0) << "largest step " << worst;
   }
@@ -207,8 +208,8 @@ TEST_F(DrawDirectTest, AFrameMakesCopiesWithinItsBudgetAndTheRestArriveInLaterFr
   EXPECT_EQ(madePerFrame[0] + madePerFrame[1], 0);
   EXPECT_GE(std::count_if(makingPerFrame.begin(), makingPerFrame.end(), [](int64_t n) { return n > 0; }), 3);
   EXPECT_EQ(made.copies.stats().made, 6);
-  EXPECT_EQ(made.batch.stats().triangles, 12);  // every quad from its copy
-  EXPECT_EQ(made.batch.stats().drawCalls, 1);
+  EXPECT_EQ(made.batch.stats().copied, 6);
+  EXPECT_EQ(made.batch.stats().triangles, 0);  // blended from their copies directly
 }
 
 TEST_F(DrawDirectTest, AScenesFirstFrameCopiesItsUprightQuadsWholeAndTheNextFrameDrawsThemFromTheCopies) {
@@ -278,7 +279,8 @@ TEST_F(DrawDirectTest, ACopyLargerThanAFramesBudgetIsMadeInRowsOverFramesAndCome
     ASSERT_EQ(sliced.copies.stats().made, 1);
     ASSERT_EQ(whole.copies.stats().made, 1);
     EXPECT_EQ(sliced.copies.stats().pixels, whole.copies.stats().pixels);
-    EXPECT_EQ(sliced.batch.stats().triangles, 2);  // from the copy
+    EXPECT_EQ(sliced.batch.stats().copied, 1);
+    EXPECT_EQ(whole.batch.stats().triangles, 2);  // SDL blends the whole one's copy, the same pixels
     EXPECT_EQ(LargestDifference(sliced, whole), 0);
   }
 }

@@ -4,8 +4,10 @@
 // filter gives what SDL's linear stretch gives, stretching and shrinking.
 #include "engine/render/draw_direct_wide.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <vector>
@@ -16,12 +18,13 @@ namespace {
 uint32_t Channel(uint32_t p, int i) { return (p >> (8 * i)) & 0xFF; }
 uint32_t Div255(uint32_t x) { return (x + 1 + (x >> 8)) >> 8; }
 
-// SDL's alpha copy: products shifted by 8, a clear pixel leaves the frame, an opaque one replaces it.
+// SDL's alpha copy: products shifted by 8 (the alpha channel as a colour of 255), a clear pixel
+// leaves the frame, an opaque one replaces it.
 uint32_t AlphaCopy(uint32_t s, uint32_t d) {
   const uint32_t a = s >> 24, na = 255 - a;
   if (a == 0) return d;
   if (a == 255) return s;
-  uint32_t out = (a + (Channel(d, 3) * na >> 8)) << 24;
+  uint32_t out = ((255 * a >> 8) + (Channel(d, 3) * na >> 8)) << 24;
   for (int i = 0; i < 3; ++i) out |= ((Channel(s, i) * a >> 8) + (Channel(d, i) * na >> 8)) << (8 * i);
   return out;
 }
@@ -43,6 +46,25 @@ std::vector<uint32_t> Row(std::mt19937& random, int n) {
     if (kind == 1) p |= 0xFF000000;
   }
   return row;
+}
+
+// The reference above is what SDL's blended blit of one ARGB surface onto another gives (a
+// ready copy drawn at its size): every kind of pixel, blitted by SDL itself.
+TEST(DrawDirectWideTest, TheAlphaCopyIsSdlsBlendedBlit) {
+  constexpr int kWidth = 1024;
+  SDL_Surface* source = SDL_CreateRGBSurfaceWithFormat(0, kWidth, 1, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormat(0, kWidth, 1, 32, SDL_PIXELFORMAT_ARGB8888);
+  ASSERT_TRUE(source && frame);
+  std::mt19937 random(3);
+  const std::vector<uint32_t> s = Row(random, kWidth), d = Row(random, kWidth);
+  std::copy(s.begin(), s.end(), static_cast<uint32_t*>(source->pixels));
+  std::copy(d.begin(), d.end(), static_cast<uint32_t*>(frame->pixels));
+  SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_BLEND);
+  ASSERT_EQ(SDL_BlitSurface(source, nullptr, frame, nullptr), 0);
+  const auto* out = static_cast<const uint32_t*>(frame->pixels);
+  for (size_t i = 0; i < s.size(); ++i) ASSERT_EQ(out[i], AlphaCopy(s[i], d[i])) << "pixel " << i;
+  SDL_FreeSurface(source);
+  SDL_FreeSurface(frame);
 }
 
 TEST(DrawDirectWideTest, EightPixelBlendsAreSdlsPerPixelArithmetic) {

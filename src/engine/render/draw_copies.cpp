@@ -25,6 +25,7 @@ PictureCopies::~PictureCopies() {
   for (Page& p : pages_)
     if (p.texture) SDL_DestroyTexture(p.texture);
   if (strip_) SDL_DestroyTexture(strip_);
+  if (scratch_) SDL_DestroyTexture(scratch_);
 }
 
 SDL_Texture* PictureCopies::Strip(SDL_Color color, int width) {
@@ -239,10 +240,23 @@ bool PictureCopies::DrawMade(const CopyKey& key, const Page& page, int x, int y,
 }
 
 bool PictureCopies::Draw(const CopyKey& key, const Page& page, int x, int y, int firstRow, int rows) {
-  if (maker_ && (key.upright() || key.quarterTurned()) && DrawMade(key, page, x, y, firstRow, rows)) return true;
+  if (maker_ && Makeable(key) && DrawMade(key, page, x, y, firstRow, rows)) return true;
   int access = SDL_TEXTUREACCESS_TARGET;
-  if (SDL_QueryTexture(page.texture, nullptr, &access, nullptr, nullptr) != 0 || access != SDL_TEXTUREACCESS_TARGET)
-    return false;  // SDL draws into target pages only
+  if (SDL_QueryTexture(page.texture, nullptr, &access, nullptr, nullptr) != 0) return false;
+  if (access == SDL_TEXTUREACCESS_TARGET) return DrawWithSdl(key, page.texture, x, y, firstRow, rows);
+  // A streaming page: SDL draws the whole copy into the scratch texture at its corner, and its
+  // pixels are written into the page from there.
+  if (firstRow != 0 || rows != key.height || key.height > kMadeRows) return false;
+  if (!scratch_)
+    scratch_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, kPageSide, kMadeRows);
+  if (made_.empty()) made_.resize(static_cast<size_t>(kMadeRows) * kPageSide);
+  const SDL_Rect to{x, y, key.width, key.height};
+  return scratch_ && DrawWithSdl(key, scratch_, 0, 0, 0, rows, made_.data()) &&
+         SDL_UpdateTexture(page.texture, &to, made_.data(), key.width * 4) == 0;
+}
+
+bool PictureCopies::DrawWithSdl(const CopyKey& key, SDL_Texture* into, int x, int y, int firstRow, int rows,
+                                uint32_t* readBack) {
   SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
   const bool clipping = SDL_RenderIsClipEnabled(renderer_) == SDL_TRUE;
   SDL_Rect clip{};
@@ -252,7 +266,7 @@ bool PictureCopies::Draw(const CopyKey& key, const Page& page, int x, int y, int
   SDL_BlendMode textureBlend = SDL_BLENDMODE_BLEND, drawBlend = SDL_BLENDMODE_BLEND;
   SDL_GetTextureBlendMode(key.texture, &textureBlend);
   SDL_GetRenderDrawBlendMode(renderer_, &drawBlend);
-  if (SDL_SetRenderTarget(renderer_, page.texture) != 0) {
+  if (SDL_SetRenderTarget(renderer_, into) != 0) {
     broken_ = true;
     return false;
   }
@@ -276,21 +290,26 @@ bool PictureCopies::Draw(const CopyKey& key, const Page& page, int x, int y, int
     v[i].tex_coord = {uvs[i][0], uvs[i][1]};
   }
   static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
-  const int drawn = SDL_RenderGeometry(renderer_, key.texture, v, 4, kIndices, 6);
+  bool drawn = SDL_RenderGeometry(renderer_, key.texture, v, 4, kIndices, 6) == 0;
+  if (drawn && readBack)
+    drawn = SDL_RenderReadPixels(renderer_, &area, SDL_PIXELFORMAT_ARGB8888, readBack, key.width * 4) == 0;
   SDL_SetTextureBlendMode(key.texture, textureBlend);
   SDL_SetRenderTarget(renderer_, previous);
   if (previous) SDL_RenderSetViewport(renderer_, &viewport);
   SDL_RenderSetClipRect(renderer_, clipping ? &clip : nullptr);
   SDL_SetRenderDrawBlendMode(renderer_, drawBlend);
-  return drawn == 0;
+  return drawn;
 }
 
 bool PictureCopies::Usable(const CopyKey& key) const {
   if (broken_ || !key.texture || key.width <= 0 || key.height <= 0 || key.width > kPageSide || key.height > kPageSide)
     return false;
-  if (!maker_) return true;
-  // The maker writes every copy into the streaming pages (SDL cannot draw into them): upright
-  // or quarter-turned, from a picture it can read.
+  // With a maker the pages are streaming (SDL cannot draw into them): the maker writes a copy
+  // it can make, SDL draws any other one through the scratch texture, kMadeRows rows at most.
+  return !maker_ || Makeable(key) || key.height <= kMadeRows;
+}
+
+bool PictureCopies::Makeable(const CopyKey& key) const {
   int access = SDL_TEXTUREACCESS_STATIC;
   if (!(key.upright() || key.quarterTurned()) || key.textureWidth < 2 || key.textureHeight < 2 ||
       SDL_QueryTexture(key.texture, nullptr, &access, nullptr, nullptr) != 0 || access != SDL_TEXTUREACCESS_STREAMING)

@@ -172,7 +172,13 @@ class PictureCopies {
   bool Draw(const CopyKey& key, const Page& page, int x, int y, int firstRow, int rows);
   // Draws them through maker_, a strip of rows at a time; false when the maker cannot.
   bool DrawMade(const CopyKey& key, const Page& page, int x, int y, int firstRow, int rows);
+  // Draws them with SDL into the target texture `into` at (x, y), and reads them back into
+  // `readBack` (key.width pixels a row) when it is given.
+  bool DrawWithSdl(const CopyKey& key, SDL_Texture* into, int x, int y, int firstRow, int rows,
+                   uint32_t* readBack = nullptr);
   bool Usable(const CopyKey& key) const;
+  // Whether maker_ can make the copy: upright or quarter-turned, from a picture it can read.
+  bool Makeable(const CopyKey& key) const;
   // Whether its copy can be made in rows that come out as the whole copy would.
   bool Sliceable(const CopyKey& key) const { return (maker_ && key.upright()) || key.quarterTurned(); }
   // A made copy into the index, and to `out`.
@@ -205,6 +211,9 @@ class PictureCopies {
   };
   Partial partial_;
   SDL_Texture* strip_ = nullptr;
+  // Where SDL draws a copy the maker cannot make (a mirrored quad) before it goes into its
+  // streaming page: kPageSide x kMadeRows, made when first needed.
+  SDL_Texture* scratch_ = nullptr;
   int stripWidth_ = 0;
   uint32_t stripColor_ = 0;
   bool broken_ = false;  // render targets refused: no copies at all

@@ -147,6 +147,12 @@ TEST_F(DrawDirectTest, ACopyMadeWithoutSdlLooksAsTheOneSdlMakes) {
         {Box(300, 40, 130, 24, 90), {255, 79, 94, 128}},
         {Box(200, 300, 10, 8, -90), {255, 255, 255, 255}}},
        0},
+      {"mirrored (SDL's copy, through the scratch texture)",
+       {{Box(40, 20, 25, 24) * Affine2::Scaling(-1, 1), {255, 255, 255, 255}},
+        {Box(120, 200, 41, 30) * Affine2::Scaling(-1, 1), {236, 239, 244, 200}},
+        {Box(300, 40, 24, 20, 90) * Affine2::Scaling(-1, 1), {255, 79, 94, 128}},
+        {Box(200, 300, 10, 8) * Affine2::Scaling(1, -1), {255, 255, 255, 255}}},
+       0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.shows);
@@ -222,9 +228,9 @@ TEST_F(DrawDirectTest, AScenesFirstFrameCopiesItsUprightQuadsWholeAndTheNextFram
   struct Case {
     bool sceneStart;
     int madeFirst;         // copies made in the first frame
-    int trianglesSecond;   // the second frame's quads drawn from copies, two triangles each
+    int copiedSecond;      // the second frame's quads drawn from copies
   };
-  for (const Case& c : {Case{true, 4, 8}, Case{false, 0, 0}}) {
+  for (const Case& c : {Case{true, 4, 4}, Case{false, 0, 0}}) {
     SCOPED_TRACE(c.sceneStart ? "a scene's first frame" : "a frame within a scene");
     Canvas made(library, Drawing::Direct), sdl(library, Drawing::SdlAlone);
     made.copies.SetMaker(&made.output);
@@ -236,7 +242,7 @@ TEST_F(DrawDirectTest, AScenesFirstFrameCopiesItsUprightQuadsWholeAndTheNextFram
     made.Frame(quads);
     sdl.Frame(quads);
     EXPECT_EQ(made.copies.stats().made, c.madeFirst);
-    EXPECT_EQ(made.batch.stats().triangles, c.trianglesSecond);
+    EXPECT_EQ(made.batch.stats().copied, c.copiedSecond);
     EXPECT_LE(LargestDifference(made, sdl), 3);
   }
 }

@@ -172,8 +172,8 @@ bool DrawBatch::TryCopiedQuad(const Vec2 (&p)[4], float u0, float v0, float u1, 
   if (!copies_ || !QuadKey(p, u0, v0, u1, v1, color, key, x0, y0)) return false;
   // Upright or turned a quarter, and blended, it can be drawn directly: then a copy is made only
   // for a size it keeps over a few frames (a zoom changes every size in every frame).
-  const bool blendsDirectly = direct_ && direct_->active() && !keeping_ && blend_ == SDL_BLENDMODE_BLEND;
-  const bool direct = blendsDirectly && (key.upright() || key.quarterTurned());
+  const bool blendsDirectly = direct_ && direct_->active() && blend_ == SDL_BLENDMODE_BLEND;
+  const bool direct = blendsDirectly && !keeping_ && (key.upright() || key.quarterTurned());
   CopyPlace at;
   const bool found = copies_->Find(key, at);
   if (!found && direct && sceneStart_) {
@@ -189,7 +189,8 @@ bool DrawBatch::TryCopiedQuad(const Vec2 (&p)[4], float u0, float v0, float u1, 
   }
   ++stats_.copied;
   // A copy in a page the direct drawing can read is blended by it, as SDL's blit blends it
-  // (the same pixels), eight pixels at a time where SDL's takes one.
+  // (the same pixels), eight pixels at a time where SDL's takes one; also while a background is
+  // composed in the frame (its tiles, hundreds of one copy).
   if (blendsDirectly) {
     Flush();
     if (direct_->Picture(at.page, SDL_Rect{at.x, at.y, key.width, key.height}, SDL_Rect{x0, y0, key.width, key.height},

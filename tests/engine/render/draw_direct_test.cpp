@@ -247,6 +247,27 @@ TEST_F(DrawDirectTest, AScenesFirstFrameCopiesItsUprightQuadsWholeAndTheNextFram
   }
 }
 
+TEST_F(DrawDirectTest, TheTilesOfABackgroundComposedInTheFrameAreBlendedFromTheirCopyWithoutSdl) {
+  // A composed background's tiles: one look many times, kept as they are drawn.
+  std::vector<std::pair<Affine2, SDL_Color>> tiles;
+  for (int i = 0; i < 12; ++i)
+    tiles.push_back({Box(30.0f * static_cast<float>(i % 4), 30.0f * static_cast<float>(i / 4), 29, 29), {255, 255, 255, 200}});
+  Canvas kept(library, Drawing::Direct), sdl(library, Drawing::ReadyCopies);
+  for (Canvas* c : {&kept, &sdl}) {
+    c->copies.SetMaker(&c->output);
+    c->batch.SetKeeping(true);
+  }
+  for (int frame = 0; frame < 2; ++frame) {
+    kept.Frame(tiles);
+    sdl.Frame(tiles);
+  }
+  EXPECT_EQ(kept.copies.stats().made, 1);
+  EXPECT_EQ(kept.batch.stats().copied, 12);
+  EXPECT_EQ(kept.batch.stats().triangles, 0);
+  EXPECT_EQ(sdl.batch.stats().triangles, 24);
+  EXPECT_EQ(LargestDifference(kept, sdl), 0);
+}
+
 TEST_F(DrawDirectTest, ACopyLargerThanAFramesBudgetIsMadeInRowsOverFramesAndComesOutAsTheWholeOne) {
   struct Case {
     const char* shows;

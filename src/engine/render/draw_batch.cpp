@@ -216,10 +216,10 @@ bool DrawBatch::TryCopiedQuad(const Vec2 (&p)[4], float u0, float v0, float u1, 
   return true;
 }
 
-bool DrawBatch::TryStretchedCopy(SDL_Texture* texture, const SDL_Rect& from, const SDL_Rect& to) {
+bool DrawBatch::TryStretchedCopy(SDL_Texture* texture, const SDL_Rect& from, const SDL_Rect& to, SDL_Color over) {
   if (!direct_ || !direct_->active()) return false;
   Flush();
-  if (!direct_->Stretch(texture, from, to)) return false;
+  if (!direct_->Stretch(texture, from, to, over)) return false;
   ++stats_.drawCalls;
   return true;
 }

@@ -83,10 +83,10 @@ class DrawBatch {
   // frame (particles), which would only crowd the copies' memory of what was asked for. False
   // when it was not, and the caller queues it.
   bool TryDirectQuad(const Vec2 (&p)[4], float u0, float v0, float u1, float v1, SDL_Color color);
-  // The part `from` of `texture` copied over `to` without blending, stretched, by the direct
-  // drawing (DirectOutput::Stretch), what is queued sent first; false when it cannot, and the
-  // caller draws it as a quad.
-  bool TryStretchedCopy(SDL_Texture* texture, const SDL_Rect& from, const SDL_Rect& to);
+  // The part `from` of `texture` copied over `to` without blending, stretched (or not), by the
+  // direct drawing (DirectOutput::Stretch), with `over` blended over it when that is not clear,
+  // what is queued sent first; false when it cannot, and the caller draws it as a quad.
+  bool TryStretchedCopy(SDL_Texture* texture, const SDL_Rect& from, const SDL_Rect& to, SDL_Color over = {0, 0, 0, 0});
   // Makes room for a primitive of `vertices` and `indices`, sending the queue first when it
   // would not fit, so the primitive's indices stay within one call.
   void Reserve(int vertices, int indices);

@@ -511,7 +511,11 @@ bool DirectOutput::TurnedPicture(SDL_Texture* texture, const float (&xy)[8], flo
   return true;
 }
 
-bool DirectOutput::Stretch(SDL_Texture* texture, const SDL_Rect& from, const SDL_Rect& to) {
+namespace {
+void FillRow(const uint32_t* s, uint32_t* d, int n, SDL_Color color);
+}  // namespace
+
+bool DirectOutput::Stretch(SDL_Texture* texture, const SDL_Rect& from, const SDL_Rect& to, SDL_Color over) {
   if (to.w <= 0 || to.h <= 0 || to.w > kMaxWidth) return false;
   SDL_Rect area{};
   int ox = 0, oy = 0;
@@ -519,17 +523,31 @@ bool DirectOutput::Stretch(SDL_Texture* texture, const SDL_Rect& from, const SDL
   const SDL_Rect placed{to.x + ox, to.y + oy, to.w, to.h};
   SDL_Rect inside{};
   if (!SDL_IntersectRect(&placed, &area, &inside) || !SDL_RectEquals(&inside, &placed)) return false;
+  const bool sameSize = from.w == to.w && from.h == to.h;
   SDL_ScaleMode mode = SDL_ScaleModeLinear;
-  if (SDL_GetTextureScaleMode(texture, &mode) != 0 || mode != SDL_ScaleModeNearest) return false;
+  if (SDL_GetTextureScaleMode(texture, &mode) != 0 || (mode != SDL_ScaleModeNearest && !sameSize)) return false;
   int pitch = 0;
   const uint8_t* source = Readable(texture, from, pitch);
   if (!source) return false;
+  auto* out = static_cast<uint8_t*>(surface_->pixels);
+  if (sameSize) {
+    for (int y = 0; y < to.h; ++y) {
+      const auto* s = reinterpret_cast<const uint32_t*>(source + static_cast<ptrdiff_t>(from.y + y) * pitch) + from.x;
+      auto* d = reinterpret_cast<uint32_t*>(out + static_cast<ptrdiff_t>(placed.y + y) * surface_->pitch) + placed.x;
+      if (over.a != 0) {
+        FillRow(s, d, to.w, over);
+      } else {
+        std::memcpy(d, s, static_cast<size_t>(to.w) * 4);
+      }
+    }
+    SDL_UnlockTexture(texture);
+    return true;
+  }
   // SDL's nearest stretch: 16.16 steps from half a step in.
   const uint32_t stepX = (static_cast<uint32_t>(from.w) << 16) / static_cast<uint32_t>(to.w);
   const uint32_t stepY = (static_cast<uint32_t>(from.h) << 16) / static_cast<uint32_t>(to.h);
   for (uint32_t i = 0, x = stepX / 2; i < static_cast<uint32_t>(to.w); ++i, x += stepX)
     columns_[i] = static_cast<int32_t>(x >> 16) + from.x;
-  auto* out = static_cast<uint8_t*>(surface_->pixels);
   int previous = -1;
   uint32_t* above = nullptr;
   for (int y = 0, at = static_cast<int>(stepY / 2); y < to.h; ++y, at += static_cast<int>(stepY)) {
@@ -545,6 +563,13 @@ bool DirectOutput::Stretch(SDL_Texture* texture, const SDL_Rect& from, const SDL
     previous = row;
     above = d;
   }
+  // Blended over once every row holds its copy (a row copied from the one above must not take
+  // the colour twice).
+  if (over.a != 0)
+    for (int y = 0; y < to.h; ++y) {
+      auto* d = reinterpret_cast<uint32_t*>(out + static_cast<ptrdiff_t>(placed.y + y) * surface_->pitch) + placed.x;
+      FillRow(d, d, to.w, over);
+    }
   SDL_UnlockTexture(texture);
   return true;
 }
@@ -583,13 +608,13 @@ bool DirectOutput::Render(SDL_Texture* texture, const SDL_Rect& from, int width,
 
 namespace {
 
-// `n` pixels of `d` with `color` blended over them: the colour premultiplied, then the frame's
-// share added (divisions by 255, as SDL's blended fill).
-void FillRow(uint32_t* d, int n, SDL_Color color) {
+// `n` pixels of `s` with `color` blended over them into `d` (which may be `s`): the colour
+// premultiplied, then the pixel's share added (divisions by 255, as SDL's blended fill).
+void FillRow(const uint32_t* s, uint32_t* d, int n, SDL_Color color) {
   const uint32_t a = color.a, na = 255 - a;
   const uint32_t pr = Div255(color.r * a), pg = Div255(color.g * a), pb = Div255(color.b * a);
   const uint32_t adds[4] = {pb, pg, pr, a};
-  int i = wide::FillRow(d, n, na, adds);
+  int i = wide::FillRow(s, d, n, na, adds);
 #if defined(__SSE2__)
   const __m128i zero = _mm_setzero_si128();
   const __m128i share = _mm_set1_epi16(static_cast<short>(na));
@@ -597,14 +622,14 @@ void FillRow(uint32_t* d, int n, SDL_Color color) {
                                     static_cast<short>(pb), static_cast<short>(a), static_cast<short>(pr),
                                     static_cast<short>(pg), static_cast<short>(pb));
   for (; i + 4 <= n; i += 4) {
-    const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+    const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
     const __m128i lo = _mm_add_epi16(Div255(_mm_mullo_epi16(_mm_unpacklo_epi8(p, zero), share)), add);
     const __m128i hi = _mm_add_epi16(Div255(_mm_mullo_epi16(_mm_unpackhi_epi8(p, zero), share)), add);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_packus_epi16(lo, hi));
   }
 #endif
   for (; i < n; ++i) {
-    const uint32_t p = d[i];
+    const uint32_t p = s[i];
     d[i] = ((a + Div255(na * (p >> 24))) << 24) | ((pr + Div255(na * ((p >> 16) & 0xFF))) << 16) |
            ((pg + Div255(na * ((p >> 8) & 0xFF))) << 8) | (pb + Div255(na * (p & 0xFF)));
   }
@@ -620,8 +645,10 @@ bool DirectOutput::FillRect(const SDL_Rect& rect, SDL_Color color) {
   SDL_Rect visible{};
   if (color.a == 0 || !SDL_IntersectRect(&placed, &area, &visible)) return true;
   auto* out = static_cast<uint8_t*>(surface_->pixels);
-  for (int y = visible.y; y < visible.y + visible.h; ++y)
-    FillRow(reinterpret_cast<uint32_t*>(out + static_cast<ptrdiff_t>(y) * surface_->pitch) + visible.x, visible.w, color);
+  for (int y = visible.y; y < visible.y + visible.h; ++y) {
+    uint32_t* d = reinterpret_cast<uint32_t*>(out + static_cast<ptrdiff_t>(y) * surface_->pitch) + visible.x;
+    FillRow(d, d, visible.w, color);
+  }
   return true;
 }
 
@@ -661,7 +688,7 @@ bool DirectOutput::FillConvex(const float* xy, int count, SDL_Color color) {
     if (color.a == 255) {
       std::fill(d + x0, d + x1, argb);
     } else {
-      FillRow(d + x0, x1 - x0, color);
+      FillRow(d + x0, d + x0, x1 - x0, color);
     }
   }
   return true;

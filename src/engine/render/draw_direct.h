@@ -73,9 +73,11 @@ class DirectOutput {
   // The part `from` (texture pixels) of `texture` (ARGB8888, streaming, nearest scaling) copied
   // over `to` (output pixels, relative to the viewport) without blending, stretched as SDL's
   // nearest stretch picks its pixels (the same pixels); a drawn row that takes the source row
-  // of the one above is a copy of it. False when it cannot be drawn here, or `to` reaches past
-  // what SDL would draw into (SDL's clipped stretch picks other pixels).
-  bool Stretch(SDL_Texture* texture, const SDL_Rect& from, const SDL_Rect& to);
+  // of the one above is a copy of it. At the same size the scaling does not matter and rows are
+  // copied whole. With `over` not clear, that colour is blended over the copied pixels in the
+  // same pass (as FillRect would blend it after). False when it cannot be drawn here, or `to`
+  // reaches past what SDL would draw into (SDL's clipped stretch picks other pixels).
+  bool Stretch(SDL_Texture* texture, const SDL_Rect& from, const SDL_Rect& to, SDL_Color over = {0, 0, 0, 0});
 
   // `rect` (output pixels, relative to the viewport) blended with `color` as SDL's blended fill
   // blends. False when it cannot be drawn here.

@@ -78,25 +78,26 @@ __attribute__((target("avx2"))) int BlendRowAvx2(const uint32_t* s, uint32_t* d,
 // A channel c <= 255 times `share` <= 254 over 255, rounded down, is the high half of c times
 // 257 * share + 1 (c * share = 255 q + r gives 65535 q + 257 r + c, and 257 r + c < 65536 for
 // r <= 254): one multiply per lane, where the division by 255 takes four more steps.
-__attribute__((target("avx2"))) inline void FillEight(uint32_t* d, __m256i factor, __m256i adds) {
+__attribute__((target("avx2"))) inline void FillEight(const uint32_t* s, uint32_t* d, __m256i factor, __m256i adds) {
   const __m256i zero = _mm256_setzero_si256();
-  const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d));
+  const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s));
   const __m256i lo = _mm256_add_epi16(_mm256_mulhi_epu16(_mm256_unpacklo_epi8(p, zero), factor), adds);
   const __m256i hi = _mm256_add_epi16(_mm256_mulhi_epu16(_mm256_unpackhi_epi8(p, zero), factor), adds);
   _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), _mm256_packus_epi16(lo, hi));
 }
 
-__attribute__((target("avx2"))) int FillRowAvx2(uint32_t* d, int n, uint32_t share, const uint32_t (&add)[4]) {
+__attribute__((target("avx2"))) int FillRowAvx2(const uint32_t* s, uint32_t* d, int n, uint32_t share,
+                                                const uint32_t (&add)[4]) {
   if (share > 254) return 0;
   const __m256i factor = _mm256_set1_epi16(static_cast<short>(257 * share + 1));
   const __m256i adds = Lanes(add);
   int i = 0;
   for (; i + 16 <= n; i += 16) {
-    FillEight(d + i, factor, adds);
-    FillEight(d + i + 8, factor, adds);
+    FillEight(s + i, d + i, factor, adds);
+    FillEight(s + i + 8, d + i + 8, factor, adds);
   }
   if (i + 8 <= n) {
-    FillEight(d + i, factor, adds);
+    FillEight(s + i, d + i, factor, adds);
     i += 8;
   }
   return i;
@@ -158,8 +159,8 @@ int BlendRow(const uint32_t* s, uint32_t* d, int n, const uint32_t (&tint)[4], b
   return n >= 8 && HasAvx2() ? BlendRowAvx2(s, d, n, tint, plain) : 0;
 }
 
-int FillRow(uint32_t* d, int n, uint32_t share, const uint32_t (&add)[4]) {
-  return n >= 8 && HasAvx2() ? FillRowAvx2(d, n, share, add) : 0;
+int FillRow(const uint32_t* s, uint32_t* d, int n, uint32_t share, const uint32_t (&add)[4]) {
+  return n >= 8 && HasAvx2() ? FillRowAvx2(s, d, n, share, add) : 0;
 }
 
 int FilterRow(const uint32_t* r0, const uint32_t* r1, int down, const int32_t* columns, const int32_t* weights, int n,
@@ -172,7 +173,7 @@ int FilterRow(const uint32_t* r0, const uint32_t* r1, int down, const int32_t* c
 int BlendRow(const uint32_t*, uint32_t*, int, const uint32_t (&)[4], bool) { return 0; }
 int PickRow(const uint32_t*, const int32_t*, int, uint32_t*) { return 0; }
 int FilterRow(const uint32_t*, const uint32_t*, int, const int32_t*, const int32_t*, int, uint32_t*) { return 0; }
-int FillRow(uint32_t*, int, uint32_t, const uint32_t (&)[4]) { return 0; }
+int FillRow(const uint32_t*, uint32_t*, int, uint32_t, const uint32_t (&)[4]) { return 0; }
 
 #endif
 

@@ -12,10 +12,10 @@ namespace zz::wide {
 // by `tint` (B, G, R, A) with its generic blitter.
 int BlendRow(const uint32_t* s, uint32_t* d, int n, const uint32_t (&tint)[4], bool plain);
 
-// `d` with a colour blended over it as FillRow does: each channel times `share` (255 minus the
+// `s` with a colour blended over it into `d` (which may be `s`) as FillRow does: each channel times `share` (255 minus the
 // alpha) over 255, plus `add` (B, G, R, A: the premultiplied colour and its alpha). A share of 255
 // (a clear colour) is left to the caller.
-int FillRow(uint32_t* d, int n, uint32_t share, const uint32_t (&add)[4]);
+int FillRow(const uint32_t* s, uint32_t* d, int n, uint32_t share, const uint32_t (&add)[4]);
 
 // One drawn row of the linear filter as FilterRow draws it: source rows r0 and r1 mixed down
 // with weight `down` (of 128) for r1, then drawn pixel i from source columns columns[i] and the

@@ -232,14 +232,23 @@ void Background(DrawContext& ctx, const Affine2& m, const Rect& local, const Mat
     }
     if (composed) {
       const Rect pixels{0, 0, static_cast<float>(key.rect.w), static_cast<float>(key.rect.h)};
-      // Moved: stretched from its part of the composition.
-      if (!shown && !(source.w > 0 && ctx.batch->TryStretchedCopy(composed, from, key.rect))) {
+      const int flash = ColorByte(FlashShare(material, tint));
+      const SDL_Color flashColor{255, 255, 255, static_cast<Uint8>(std::max(flash, 0))};
+      // Moved: stretched from its part of the composition; else copied whole at its size. The
+      // direct drawing blends the flash over the copied pixels as it copies them.
+      if (!shown && source.w <= 0) {
+        int tw = 0, th = 0;
+        SDL_QueryTexture(composed, nullptr, nullptr, &tw, &th);
+        if (tw == key.rect.w && th == key.rect.h) from = {0, 0, tw, th};
+      }
+      bool flashed = false;
+      if (!shown && !(from.w > 0 && (flashed = ctx.batch->TryStretchedCopy(composed, from, key.rect, flashColor)))) {
         ctx.batch->SetState(composed, SDL_BLENDMODE_NONE);
         // The texture's rows run down the screen, so the pixel rectangle is drawn flipped in y.
         geometry::Quad(*ctx.batch, upright * Affine2{1, 0, 0, -1, 0, static_cast<float>(key.rect.h)}, pixels, part,
                        SDL_Color{255, 255, 255, 255});
       }
-      if (const int flash = ColorByte(FlashShare(material, tint)); flash > 0) {
+      if (flash > 0 && !flashed) {
         const Vec2 lo{rx, ry}, hi{rx + static_cast<float>(key.rect.w), ry + static_cast<float>(key.rect.h)};
         ctx.batch->SetState(nullptr, SDL_BLENDMODE_BLEND);
         if (!ctx.batch->TryFillRect(lo, hi, SDL_Color{255, 255, 255, static_cast<Uint8>(flash)}))

@@ -360,25 +360,35 @@ TEST_F(DrawDirectTest, AStretchedOpaqueCopyPicksThePixelsOfSdlsNearestStretch) {
   };
   SDL_Texture* ours = make(direct, SDL_ScaleModeNearest);
   SDL_Texture* theirs = make(sdl, SDL_ScaleModeNearest);
+  // With a colour over it (a background's flash), SDL's blended fill after the copy.
   struct Case {
     const char* shows;
     SDL_Rect from, to;
+    SDL_Color over;
   };
+  const SDL_Color none{0, 0, 0, 0}, flash{255, 255, 255, 51};
   const Case cases[] = {
-      {"enlarged a little, as a zoom does", {3, 2, 50, 40}, {10, 10, 61, 49}},
-      {"enlarged unevenly", {0, 0, 64, 48}, {0, 0, 390, 131}},
-      {"shrunk", {10, 5, 54, 43}, {200, 300, 37, 29}},
-      {"the same size", {1, 1, 40, 30}, {50, 60, 40, 30}},
+      {"enlarged a little, as a zoom does", {3, 2, 50, 40}, {10, 10, 61, 49}, none},
+      {"enlarged unevenly", {0, 0, 64, 48}, {0, 0, 390, 131}, none},
+      {"shrunk", {10, 5, 54, 43}, {200, 300, 37, 29}, none},
+      {"the same size", {1, 1, 40, 30}, {50, 60, 40, 30}, none},
+      {"the same size, flashed", {0, 0, 64, 48}, {50, 60, 64, 48}, flash},
+      {"enlarged, its rows repeated, flashed", {0, 0, 64, 48}, {7, 9, 130, 150}, {20, 200, 90, 200}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.shows);
     direct.Clear();
     sdl.Clear();
     direct.output.Begin(direct.target.renderer(), SoftwareRenderTarget::SurfaceOf(direct.target.renderer()));
-    ASSERT_TRUE(direct.output.Stretch(ours, c.from, c.to));
+    ASSERT_TRUE(direct.output.Stretch(ours, c.from, c.to, c.over));
     SDL_RenderCopy(sdl.target.renderer(), theirs, &c.from, &c.to);
+    if (c.over.a != 0) {
+      SDL_SetRenderDrawBlendMode(sdl.target.renderer(), SDL_BLENDMODE_BLEND);
+      SDL_SetRenderDrawColor(sdl.target.renderer(), c.over.r, c.over.g, c.over.b, c.over.a);
+      SDL_RenderFillRect(sdl.target.renderer(), &c.to);
+    }
     int worst = 0;
-    EXPECT_EQ(Differing(direct, sdl, 0, worst), 0) << "largest step " << worst;
+    EXPECT_EQ(Differing(direct, sdl, c.over.a != 0 ? 2 : 0, worst), 0) << "largest step " << worst;
   }
   // Left to SDL: a linear stretch, and one reaching past the frame (SDL's clipped stretch
   // picks other pixels).

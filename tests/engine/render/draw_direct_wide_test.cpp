@@ -110,7 +110,7 @@ TEST(DrawDirectWideTest, EightPixelFillIsSdlsBlendedFill) {
     const uint32_t add[4] = {Div255(colour[0] * alpha), Div255(colour[1] * alpha), Div255(colour[2] * alpha), alpha};
     const std::vector<uint32_t> frame = Row(random, 203);
     std::vector<uint32_t> out = frame;
-    const int done = wide::FillRow(out.data(), 203, 255 - alpha, add);
+    const int done = wide::FillRow(out.data(), out.data(), 203, 255 - alpha, add);
     if (done == 0) GTEST_SKIP() << "no AVX2 here";
     EXPECT_EQ(done, 200);
     for (int i = 0; i < done; ++i) {

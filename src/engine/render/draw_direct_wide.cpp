@@ -63,10 +63,18 @@ __attribute__((target("avx2"))) int BlendRowAvx2(const uint32_t* s, uint32_t* d,
                                                  bool plain) {
   const __m256i zero = _mm256_setzero_si256();
   const __m256i tints = Lanes(tint);
+  const __m256i alphas = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
   // Unpacking and packing work within each 128-bit half, so the eight pixels come back in order.
   int i = 0;
   for (; i + 8 <= n; i += 8) {
     const __m256i src = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
+    // Eight clear pixels leave the frame as it is, tinted or not; eight opaque ones of the alpha
+    // copy replace it (a tile's clear ground, a copy's solid middle).
+    if (_mm256_testz_si256(src, alphas)) continue;
+    if (plain && _mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_and_si256(src, alphas), alphas)) == -1) {
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), src);
+      continue;
+    }
     const __m256i dst = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i));
     const __m256i lo = BlendLanes(_mm256_unpacklo_epi8(src, zero), _mm256_unpacklo_epi8(dst, zero), tints, plain);
     const __m256i hi = BlendLanes(_mm256_unpackhi_epi8(src, zero), _mm256_unpackhi_epi8(dst, zero), tints, plain);

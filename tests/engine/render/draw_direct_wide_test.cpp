@@ -1,7 +1,7 @@
 // The eight-pixel blends give each pixel what SDL's per-pixel arithmetic gives it: the alpha
 // copy (untinted), the generic blitter's tinted blend and the blended fill, over rows of every
-// kind of pixel (clear, opaque, half seen through) and lengths that leave a tail; the four-pixel
-// filter gives what SDL's linear stretch gives, stretching and shrinking.
+// kind of pixel (clear, opaque, half seen through, alone or in runs) and lengths that leave a
+// tail; the four-pixel filter gives what SDL's linear stretch gives, stretching and shrinking.
 #include "engine/render/draw_direct_wide.h"
 
 #include <SDL.h>
@@ -37,11 +37,18 @@ uint32_t Tinted(uint32_t s, uint32_t d, const uint32_t (&tint)[4]) {
   return out;
 }
 
-std::vector<uint32_t> Row(std::mt19937& random, int n) {
+// Pixels of every kind: clear, opaque or anything, each its own kind, or in runs of one kind of
+// up to 24 pixels (a picture's clear ground, its solid middle).
+std::vector<uint32_t> Row(std::mt19937& random, int n, bool runs = false) {
   std::vector<uint32_t> row(static_cast<size_t>(n));
+  uint32_t kind = 0;
+  int left = 0;
   for (uint32_t& p : row) {
     p = static_cast<uint32_t>(random());
-    const uint32_t kind = random() % 4;  // clear, opaque, or anything
+    if (left-- <= 0) {
+      kind = random() % 4;
+      left = runs ? static_cast<int>(random() % 24) : 0;
+    }
     if (kind == 0) p &= 0x00FFFFFF;
     if (kind == 1) p |= 0xFF000000;
   }
@@ -83,8 +90,8 @@ TEST(DrawDirectWideTest, EightPixelBlendsAreSdlsPerPixelArithmetic) {
   std::mt19937 random(7);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.shows);
-    for (const int n : {8, 13, 64, 541}) {
-      const std::vector<uint32_t> source = Row(random, n), frame = Row(random, n);
+    for (const int n : {8, 13, 64, 541, 1024}) {
+      const std::vector<uint32_t> source = Row(random, n, n >= 541), frame = Row(random, n);
       std::vector<uint32_t> out = frame;
       const int done = wide::BlendRow(source.data(), out.data(), n, c.tint, c.plain);
       ASSERT_EQ(done % 8, 0);

@@ -113,8 +113,13 @@ __attribute__((target("avx2"))) int FillRowAvx2(const uint32_t* s, uint32_t* d, 
 
 __attribute__((target("avx2"))) int FilterRowAvx2(const uint32_t* r0, const uint32_t* r1, int down,
                                                   const int32_t* columns, const int32_t* weights, int n, uint32_t* out) {
-  const __m256i zero = _mm256_setzero_si256();
-  const __m256i wTop = _mm256_set1_epi16(static_cast<short>(128 - down)), wDown = _mm256_set1_epi16(static_cast<short>(down));
+  // Down the columns: each byte of r0 beside r1's, times (128 - down, down) as signed bytes and
+  // the pair summed, in one step. A weight of 128 does not fit a signed byte, so a row taken
+  // whole is mixed half and half with itself (the same sum).
+  if (down == 0) r1 = r0;
+  if (down == 128) r0 = r1;
+  const int top = down == 0 || down == 128 ? 64 : 128 - down, bottom = down == 0 || down == 128 ? 64 : down;
+  const __m256i rowWeights = _mm256_set1_epi16(static_cast<short>((bottom << 8) | top));
   // Per drawn pixel, its two columns' weights (128 - w, w) as one 32-bit pair of 16-bit lanes.
   const __m128i full = _mm_set1_epi32(128);
   const __m256i evenLanes = _mm256_setr_epi32(0, 0, 0, 0, 2, 2, 2, 2), oddLanes = _mm256_setr_epi32(1, 1, 1, 1, 3, 3, 3, 3);
@@ -122,13 +127,11 @@ __attribute__((target("avx2"))) int FilterRowAvx2(const uint32_t* r0, const uint
   for (; i + 4 <= n; i += 4) {
     // Each drawn pixel's two source columns in one 64-bit load from each row.
     const __m128i at = _mm_loadu_si128(reinterpret_cast<const __m128i*>(columns + i));
-    const __m256i top = _mm256_i32gather_epi64(reinterpret_cast<const long long*>(r0), at, 4);
-    const __m256i bottom = _mm256_i32gather_epi64(reinterpret_cast<const long long*>(r1), at, 4);
+    const __m256i upper = _mm256_i32gather_epi64(reinterpret_cast<const long long*>(r0), at, 4);
+    const __m256i lower = _mm256_i32gather_epi64(reinterpret_cast<const long long*>(r1), at, 4);
     // Halves: pixels 0 and 2 (low bytes), 1 and 3 (high bytes), each a column pair in 16-bit lanes.
-    const __m256i even = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(top, zero), wTop),
-                                          _mm256_mullo_epi16(_mm256_unpacklo_epi8(bottom, zero), wDown));
-    const __m256i odd = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(top, zero), wTop),
-                                         _mm256_mullo_epi16(_mm256_unpackhi_epi8(bottom, zero), wDown));
+    const __m256i even = _mm256_maddubs_epi16(_mm256_unpacklo_epi8(upper, lower), rowWeights);
+    const __m256i odd = _mm256_maddubs_epi16(_mm256_unpackhi_epi8(upper, lower), rowWeights);
     const __m256i evenPairs = _mm256_unpacklo_epi16(even, _mm256_srli_si256(even, 8));
     const __m256i oddPairs = _mm256_unpacklo_epi16(odd, _mm256_srli_si256(odd, 8));
     const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(weights + i));
@@ -157,7 +160,21 @@ __attribute__((target("avx2"))) int PickRowAvx2(const uint32_t* s, const int32_t
   return i;
 }
 
+__attribute__((target("avx2"))) int GatherRowAvx2(const uint8_t* base, const int32_t* offsets, int n, uint32_t* out) {
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const __m256i at = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(offsets + i));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i),
+                        _mm256_i32gather_epi32(reinterpret_cast<const int*>(base), at, 1));
+  }
+  return i;
+}
+
 }  // namespace
+
+int GatherRow(const uint8_t* base, const int32_t* offsets, int n, uint32_t* out) {
+  return n >= 8 && HasAvx2() ? GatherRowAvx2(base, offsets, n, out) : 0;
+}
 
 int PickRow(const uint32_t* s, const int32_t* columns, int n, uint32_t* out) {
   return n >= 8 && HasAvx2() ? PickRowAvx2(s, columns, n, out) : 0;
@@ -180,6 +197,7 @@ int FilterRow(const uint32_t* r0, const uint32_t* r1, int down, const int32_t* c
 
 int BlendRow(const uint32_t*, uint32_t*, int, const uint32_t (&)[4], bool) { return 0; }
 int PickRow(const uint32_t*, const int32_t*, int, uint32_t*) { return 0; }
+int GatherRow(const uint8_t*, const int32_t*, int, uint32_t*) { return 0; }
 int FilterRow(const uint32_t*, const uint32_t*, int, const int32_t*, const int32_t*, int, uint32_t*) { return 0; }
 int FillRow(const uint32_t*, uint32_t*, int, uint32_t, const uint32_t (&)[4]) { return 0; }
 

@@ -26,4 +26,8 @@ int FilterRow(const uint32_t* r0, const uint32_t* r1, int down, const int32_t* c
 // A drawn row of a nearest stretch: out[i] = s[columns[i]], eight at a time.
 int PickRow(const uint32_t* s, const int32_t* columns, int n, uint32_t* out);
 
+// A quarter-turned picture's texels for a drawn row: out[i] = the pixel `offsets[i]` bytes past
+// `base`, eight at a time.
+int GatherRow(const uint8_t* base, const int32_t* offsets, int n, uint32_t* out);
+
 }  // namespace zz::wide

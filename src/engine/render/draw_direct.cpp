@@ -686,7 +686,7 @@ bool DirectOutput::FillConvex(const float* xy, int count, SDL_Color color) {
     if (x1 <= x0) continue;
     auto* d = reinterpret_cast<uint32_t*>(out + static_cast<ptrdiff_t>(row) * surface_->pitch);
     if (color.a == 255) {
-      std::fill(d + x0, d + x1, argb);
+      std::fill(d + x0 + wide::SolidRow(d + x0, x1 - x0, argb), d + x1, argb);
     } else {
       FillRow(d + x0, d + x0, x1 - x0, color);
     }

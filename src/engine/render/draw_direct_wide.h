@@ -1,6 +1,7 @@
-// The direct drawing's blends eight pixels at a time (its filter four, its nearest stretch eight) where the processor has AVX2 (asked once),
-// with the same arithmetic as their two- and four-pixel SSE2 forms in draw_direct.cpp, so the
-// pixels are the same on every machine. Each returns how many of the first `n` pixels it did
+// The direct drawing's blends eight pixels at a time (its filter four, its nearest stretch and
+// opaque fill eight) where the processor has AVX2 (asked once), with the same arithmetic as
+// their two- and four-pixel SSE2 forms in draw_direct.cpp, so the pixels are the same on every
+// machine. Each returns how many of the first `n` pixels it did
 // (a multiple of eight, of four for the filter; 0 without AVX2); the caller does the rest.
 #pragma once
 
@@ -25,6 +26,9 @@ int FilterRow(const uint32_t* r0, const uint32_t* r1, int down, const int32_t* c
 
 // A drawn row of a nearest stretch: out[i] = s[columns[i]], eight at a time.
 int PickRow(const uint32_t* s, const int32_t* columns, int n, uint32_t* out);
+
+// `n` pixels of `d` set to `pixel` (an opaque fill: the cover's wipe over most of the screen).
+int SolidRow(uint32_t* d, int n, uint32_t pixel);
 
 // A quarter-turned picture's texels for a drawn row: out[i] = the pixel `offsets[i]` bytes past
 // `base`, eight at a time.

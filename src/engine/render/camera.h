@@ -17,7 +17,7 @@ namespace zz {
 
 class Rigidbody2D;
 
-class Camera : public Component {
+class Camera final : public Component {
  public:
   // World units: half the height of the view.
   float orthographicSize = 5;

@@ -74,7 +74,7 @@ struct Particle {
   float startSize = 0.1f;
 };
 
-class ParticleEmitter : public Component {
+class ParticleEmitter final : public Component {
  public:
   static constexpr int kCapacity = 128;
 

@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -132,26 +133,31 @@ void Renderer::OnReset() {
 
 void Renderer::CollectFrom(Node* n) {
   if (!n->activeInHierarchy()) return;
+  // The drawn kinds are final classes, so a component's exact type tells them apart: one type
+  // look-up per component, where a dynamic_cast to each kind in turn walked its class tree.
   for (size_t i = 0; i < n->componentCount(); ++i) {
-    auto* canvas = dynamic_cast<Canvas*>(n->component(i));
-    if (canvas && canvas->alive() && canvas->isActiveAndEnabled()) {
-      if (canvasCount_ < kMaxCanvases) canvases_[static_cast<size_t>(canvasCount_++)] = canvas;
+    Component* c = n->component(i);
+    if (c && typeid(*c) == typeid(Canvas) && c->alive() && c->isActiveAndEnabled()) {
+      if (canvasCount_ < kMaxCanvases) canvases_[static_cast<size_t>(canvasCount_++)] = static_cast<Canvas*>(c);
       return;  // what lies under a canvas is UI
     }
   }
   for (size_t i = 0; i < n->componentCount(); ++i) {
     Component* c = n->component(i);
-    if (!c->alive() || !c->isActiveAndEnabled()) continue;
-    if (auto* sr = dynamic_cast<SpriteRenderer*>(c)) {
-      items_.push_back({sr->sortingOrder, sequence_++, c, kSprite});
-    } else if (auto* tm = dynamic_cast<TextMesh*>(c)) {
-      items_.push_back({tm->sortingOrder, sequence_++, c, kWorldText});
-    } else if (auto* pe = dynamic_cast<ParticleEmitter*>(c)) {
+    if (!c || !c->alive() || !c->isActiveAndEnabled()) continue;
+    const std::type_info& type = typeid(*c);
+    if (type == typeid(SpriteRenderer)) {
+      items_.push_back({static_cast<SpriteRenderer*>(c)->sortingOrder, sequence_++, c, kSprite});
+    } else if (type == typeid(TextMesh)) {
+      items_.push_back({static_cast<TextMesh*>(c)->sortingOrder, sequence_++, c, kWorldText});
+    } else if (type == typeid(ParticleEmitter)) {
+      auto* pe = static_cast<ParticleEmitter*>(c);
       if (pe->particleCount() > 0) items_.push_back({pe->sortingOrder, sequence_++, c, kParticles});
-    } else if (auto* tr = dynamic_cast<TrailRenderer*>(c)) {
+    } else if (type == typeid(TrailRenderer)) {
+      auto* tr = static_cast<TrailRenderer*>(c);
       if (tr->pointCount() > 0) items_.push_back({tr->sortingOrder, sequence_++, c, kTrail});
-    } else if (auto* cam = dynamic_cast<Camera*>(c)) {
-      if (cameraCount_ < kMaxCameras) cameras_[static_cast<size_t>(cameraCount_++)] = cam;
+    } else if (type == typeid(Camera)) {
+      if (cameraCount_ < kMaxCameras) cameras_[static_cast<size_t>(cameraCount_++)] = static_cast<Camera*>(c);
     }
   }
   for (size_t i = 0; i < n->childCount(); ++i) CollectFrom(n->child(i));

@@ -20,7 +20,7 @@ class Material;
 
 enum class SpriteDrawMode { Simple, Sliced, Tiled };
 
-class SpriteRenderer : public Component {
+class SpriteRenderer final : public Component {
  public:
   const Sprite* sprite = nullptr;
   Color color = Color::White();

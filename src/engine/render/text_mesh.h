@@ -22,7 +22,7 @@ Vec2 AnchorFraction(TextAnchor anchor);
 
 enum class TextAlignment { Left, Center, Right };
 
-class TextMesh : public Component {
+class TextMesh final : public Component {
  public:
   Color color = Color::White();
   float characterSize = 1;

@@ -28,7 +28,7 @@ struct TrailPoint {
   float birth = 0;  // game time in seconds when recorded
 };
 
-class TrailRenderer : public Component {
+class TrailRenderer final : public Component {
  public:
   static constexpr int kCapacity = 128;
 

@@ -32,7 +32,7 @@ enum class CanvasScaleMode {
   Shrink,
 };
 
-class Canvas : public Component {
+class Canvas final : public Component {
  public:
   ~Canvas() override;
 

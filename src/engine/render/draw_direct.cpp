@@ -441,7 +441,8 @@ bool DirectOutput::QuarterTurn(const uint8_t* source, int pitch, int width, int 
   for (int y = rect.y; y < rect.y + rect.h; ++y) {
     texel(rect.x, y, s, t);
     const uint8_t* column = source + s * 4;
-    for (int i = wide::GatherRow(column, columns_.data(), rect.w, row_.data()); i < rect.w; ++i)
+    // One by one: an eight-wide gather takes fewer instructions but longer.
+    for (int i = 0; i < rect.w; ++i)
       row_[static_cast<size_t>(i)] = *reinterpret_cast<const uint32_t*>(column + columns_[static_cast<size_t>(i)]);
     uint32_t* d = reinterpret_cast<uint32_t*>(into.pixels + static_cast<ptrdiff_t>(y - into.y) * into.pitch) + (rect.x - into.x);
     if (into.blend) {

@@ -160,16 +160,6 @@ __attribute__((target("avx2"))) int PickRowAvx2(const uint32_t* s, const int32_t
   return i;
 }
 
-__attribute__((target("avx2"))) int GatherRowAvx2(const uint8_t* base, const int32_t* offsets, int n, uint32_t* out) {
-  int i = 0;
-  for (; i + 8 <= n; i += 8) {
-    const __m256i at = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(offsets + i));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i),
-                        _mm256_i32gather_epi32(reinterpret_cast<const int*>(base), at, 1));
-  }
-  return i;
-}
-
 __attribute__((target("avx2"))) int SolidRowAvx2(uint32_t* d, int n, uint32_t pixel) {
   const __m256i eight = _mm256_set1_epi32(static_cast<int>(pixel));
   int i = 0;
@@ -180,10 +170,6 @@ __attribute__((target("avx2"))) int SolidRowAvx2(uint32_t* d, int n, uint32_t pi
 }  // namespace
 
 int SolidRow(uint32_t* d, int n, uint32_t pixel) { return n >= 8 && HasAvx2() ? SolidRowAvx2(d, n, pixel) : 0; }
-
-int GatherRow(const uint8_t* base, const int32_t* offsets, int n, uint32_t* out) {
-  return n >= 8 && HasAvx2() ? GatherRowAvx2(base, offsets, n, out) : 0;
-}
 
 int PickRow(const uint32_t* s, const int32_t* columns, int n, uint32_t* out) {
   return n >= 8 && HasAvx2() ? PickRowAvx2(s, columns, n, out) : 0;
@@ -207,7 +193,6 @@ int FilterRow(const uint32_t* r0, const uint32_t* r1, int down, const int32_t* c
 int BlendRow(const uint32_t*, uint32_t*, int, const uint32_t (&)[4], bool) { return 0; }
 int PickRow(const uint32_t*, const int32_t*, int, uint32_t*) { return 0; }
 int SolidRow(uint32_t*, int, uint32_t) { return 0; }
-int GatherRow(const uint8_t*, const int32_t*, int, uint32_t*) { return 0; }
 int FilterRow(const uint32_t*, const uint32_t*, int, const int32_t*, const int32_t*, int, uint32_t*) { return 0; }
 int FillRow(const uint32_t*, uint32_t*, int, uint32_t, const uint32_t (&)[4]) { return 0; }
 

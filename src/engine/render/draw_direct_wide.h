@@ -30,8 +30,4 @@ int PickRow(const uint32_t* s, const int32_t* columns, int n, uint32_t* out);
 // `n` pixels of `d` set to `pixel` (an opaque fill: the cover's wipe over most of the screen).
 int SolidRow(uint32_t* d, int n, uint32_t pixel);
 
-// A quarter-turned picture's texels for a drawn row: out[i] = the pixel `offsets[i]` bytes past
-// `base`, eight at a time.
-int GatherRow(const uint8_t* base, const int32_t* offsets, int n, uint32_t* out);
-
 }  // namespace zz::wide

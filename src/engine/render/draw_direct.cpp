@@ -268,10 +268,7 @@ bool DirectOutput::Picture(SDL_Texture* texture, const SDL_Rect& from, const SDL
     auto sourceRow = [&](int y) {
       return reinterpret_cast<const uint32_t*>(source + static_cast<ptrdiff_t>(from.y + y) * pitch) + from.x;
     };
-    auto* out = static_cast<uint8_t*>(surface_->pixels);
-    auto outRow = [&](int y) {
-      return reinterpret_cast<uint32_t*>(out + static_cast<ptrdiff_t>(y) * surface_->pitch) + visible.x;
-    };
+    auto outRow = [&](int y) { return FrameRow(y) + visible.x; };
     const uint32_t tint[4] = {color.b, color.g, color.r, color.a};
     const int firstColumn = visible.x - placed.x, columns = visible.w;
     if (from.w == to.w && from.h == to.h) {
@@ -358,7 +355,6 @@ void DirectOutput::Triangle(const uint8_t* source, int pitch, int width, int hei
   int64_t sStepQ = 0, sStepR = 0, tStepQ = 0, tStepR = 0;
   FloorDivide(stepX[0] * s20 + stepX[1] * s21, triArea, sStepQ, sStepR);
   FloorDivide(stepX[0] * t20 + stepX[1] * t21, triArea, tStepQ, tStepR);
-  auto* out = static_cast<uint8_t*>(surface_->pixels);
   for (int y = 0; y < rect.h; ++y) {
     // The covered run: every weight plus its bias at least 0.
     int64_t first = 0, last = rect.w - 1;
@@ -399,7 +395,7 @@ void DirectOutput::Triangle(const uint8_t* source, int pitch, int width, int hei
           ++tq;
         }
       }
-      uint32_t* d = reinterpret_cast<uint32_t*>(out + static_cast<ptrdiff_t>(rect.y + y) * surface_->pitch) + rect.x + first;
+      uint32_t* d = FrameRow(rect.y + y) + rect.x + first;
       BlendRowTinted(row_.data(), d, n, tint);
     }
     for (int k = 0; k < 3; ++k) wRow[k] += stepY[k];
@@ -530,11 +526,10 @@ bool DirectOutput::Stretch(SDL_Texture* texture, const SDL_Rect& from, const SDL
   int pitch = 0;
   const uint8_t* source = Readable(texture, from, pitch);
   if (!source) return false;
-  auto* out = static_cast<uint8_t*>(surface_->pixels);
   if (sameSize) {
     for (int y = 0; y < to.h; ++y) {
       const auto* s = reinterpret_cast<const uint32_t*>(source + static_cast<ptrdiff_t>(from.y + y) * pitch) + from.x;
-      auto* d = reinterpret_cast<uint32_t*>(out + static_cast<ptrdiff_t>(placed.y + y) * surface_->pitch) + placed.x;
+      auto* d = FrameRow(placed.y + y) + placed.x;
       if (over.a != 0) {
         FillRow(s, d, to.w, over);
       } else {
@@ -553,7 +548,7 @@ bool DirectOutput::Stretch(SDL_Texture* texture, const SDL_Rect& from, const SDL
   uint32_t* above = nullptr;
   for (int y = 0, at = static_cast<int>(stepY / 2); y < to.h; ++y, at += static_cast<int>(stepY)) {
     const int row = (at >> 16) + from.y;
-    auto* d = reinterpret_cast<uint32_t*>(out + static_cast<ptrdiff_t>(placed.y + y) * surface_->pitch) + placed.x;
+    auto* d = FrameRow(placed.y + y) + placed.x;
     if (row == previous) {
       std::memcpy(d, above, static_cast<size_t>(to.w) * 4);
     } else {
@@ -568,7 +563,7 @@ bool DirectOutput::Stretch(SDL_Texture* texture, const SDL_Rect& from, const SDL
   // the colour twice).
   if (over.a != 0)
     for (int y = 0; y < to.h; ++y) {
-      auto* d = reinterpret_cast<uint32_t*>(out + static_cast<ptrdiff_t>(placed.y + y) * surface_->pitch) + placed.x;
+      auto* d = FrameRow(placed.y + y) + placed.x;
       FillRow(d, d, to.w, over);
     }
   SDL_UnlockTexture(texture);
@@ -645,9 +640,8 @@ bool DirectOutput::FillRect(const SDL_Rect& rect, SDL_Color color) {
   const SDL_Rect placed{rect.x + ox, rect.y + oy, rect.w, rect.h};
   SDL_Rect visible{};
   if (color.a == 0 || !SDL_IntersectRect(&placed, &area, &visible)) return true;
-  auto* out = static_cast<uint8_t*>(surface_->pixels);
   for (int y = visible.y; y < visible.y + visible.h; ++y) {
-    uint32_t* d = reinterpret_cast<uint32_t*>(out + static_cast<ptrdiff_t>(y) * surface_->pitch) + visible.x;
+    uint32_t* d = FrameRow(y) + visible.x;
     FillRow(d, d, visible.w, color);
   }
   return true;
@@ -668,7 +662,6 @@ bool DirectOutput::FillConvex(const float* xy, int count, SDL_Color color) {
   const int firstRow = std::max(area.y, static_cast<int>(std::ceil(top - 0.5f)) + oy);
   const int endRow = std::min(area.y + area.h, static_cast<int>(std::ceil(bottom - 0.5f)) + oy);
   const uint32_t argb = (uint32_t{color.a} << 24) | (uint32_t{color.r} << 16) | (uint32_t{color.g} << 8) | color.b;
-  auto* out = static_cast<uint8_t*>(surface_->pixels);
   for (int row = firstRow; row < endRow; ++row) {
     const float y = static_cast<float>(row - oy) + 0.5f;
     float left = 1e30f, right = -1e30f;
@@ -685,7 +678,7 @@ bool DirectOutput::FillConvex(const float* xy, int count, SDL_Color color) {
     const int x0 = std::max(area.x, static_cast<int>(std::ceil(left - 0.5f)) + ox);
     const int x1 = std::min(area.x + area.w, static_cast<int>(std::ceil(right - 0.5f)) + ox);
     if (x1 <= x0) continue;
-    auto* d = reinterpret_cast<uint32_t*>(out + static_cast<ptrdiff_t>(row) * surface_->pitch);
+    auto* d = FrameRow(row);
     if (color.a == 255) {
       std::fill(d + x0 + wide::SolidRow(d + x0, x1 - x0, argb), d + x1, argb);
     } else {

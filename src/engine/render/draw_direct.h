@@ -124,6 +124,11 @@ class DirectOutput {
   // Whether the corners lie on an upright box, turned a quarter (vertex 1 beside vertex 0 down or up).
   static bool QuarterTurned(const Corner (&c)[4]);
 
+  // Row `y` (surface pixels) of the frame being drawn.
+  uint32_t* FrameRow(int y) const {
+    return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface_->pixels) + static_cast<ptrdiff_t>(y) * surface_->pitch);
+  }
+
   // The surface rectangle SDL would draw into now (the viewport cut by the clip rectangle),
   // with the viewport's corner; false while the renderer draws elsewhere.
   bool Area(SDL_Rect& area, int& originX, int& originY) const;
